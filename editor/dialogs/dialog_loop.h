@@ -1,0 +1,28 @@
+// The nested main loop every modal dialog runs, and the test hook that each
+// dialog calls from inside its own loop once it is on screen.
+#pragma once
+
+#include <gtk/gtk.h>
+
+// One nested loop. dialog_loop_quit leaves it at most once, whatever road
+// (button, Enter, window-manager close, destroy) gets there first.
+struct DIALOG_LOOP {
+    int running = 0;
+    int left = 0;
+};
+
+// Shows the window modal (transient for MainWindow when it exists), takes
+// the grab, schedules the test hook and runs the loop until it is left.
+// The caller destroys the window afterwards. kind names the dialog for tests
+// ("MsgBox", "InputBox", "GetFilename", "about").
+void dialog_loop_run(DIALOG_LOOP *loop, GtkWidget *window, const char *kind);
+void dialog_loop_quit(DIALOG_LOOP *loop);
+
+// Places window centred over MainWindow (x and y each at least 0), or
+// centred on the screen without a main window.
+void dialog_center_on_main(GtkWidget *window);
+
+// Called with the dialog window and its kind, on an idle call inside the
+// dialog's loop. Tests install it; null in the program.
+using DialogTestHook = void (*)(GtkWidget *dialog, const char *kind);
+extern DialogTestHook dialog_test_hook;

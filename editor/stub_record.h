@@ -1,0 +1,17 @@
+// Recording stand-ins for the mouse state machine and the commands that are
+// not built yet: each call is appended to stub_calls, so tests can check the
+// routing of events and keys. cmd_save answers stub_save_result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct STUB_CALL {
+    std::string name;  // "MouseDown", "MouseMove", "MouseUp", "cmd_delete", ...
+    int button, modifier, x, y;
+};
+
+extern std::vector<STUB_CALL> stub_calls;
+extern int stub_save_result;
+void stub_calls_clear();
+int stub_count(const char *name);

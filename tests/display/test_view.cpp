@@ -1,0 +1,210 @@
+// View mapping, clip tests, pens and the point mark on the 600 x 500 fixture.
+#include <cmath>
+#include <limits>
+
+#include "display_fixture.h"
+
+using View = DisplayTest;
+
+TEST_F(View, SurfaceAndWindowFollowTheDrawingArea) {
+    ASSERT_NE(pixmap, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(pixmap), 1800);
+    EXPECT_EQ(cairo_image_surface_get_height(pixmap), 1500);
+    EXPECT_EQ(cairo_image_surface_get_format(pixmap), CAIRO_FORMAT_RGB24);
+    EXPECT_EQ(dravik_system.AreaWidth, 600);
+    EXPECT_EQ(dravik_system.AreaHeight, 500);
+    EXPECT_DOUBLE_EQ(view_port_aspect, 1.2);
+    EXPECT_DOUBLE_EQ(world_window_x1, -450);
+    EXPECT_DOUBLE_EQ(world_window_y1, -375);
+    EXPECT_DOUBLE_EQ(world_window_x2, 450);
+    EXPECT_DOUBLE_EQ(world_window_y2, 375);
+    EXPECT_DOUBLE_EQ(window_left, -450);
+    EXPECT_DOUBLE_EQ(window_bottom, -375);
+    EXPECT_DOUBLE_EQ(window_right, 450);
+    EXPECT_DOUBLE_EQ(window_top, 375);
+    // The same size again does nothing; a new size rebuilds.
+    cairo_surface_t *before = pixmap;
+    EXPECT_EQ(display_configure(600, 500), 0);
+    EXPECT_EQ(pixmap, before);
+    EXPECT_EQ(display_configure(0, -4), 1);
+    EXPECT_EQ(cairo_image_surface_get_width(pixmap), 3);
+    EXPECT_EQ(cairo_image_surface_get_height(pixmap), 3);
+}
+
+TEST_F(View, DeviceCoordinatesOfKnownPoints) {
+    struct Case {
+        double mag, cx, cy, x, y;
+        int px, py;
+    } cases[] = {
+        {1, 0, 0, 0, 0, 900, 750},
+        {1, 0, 0, 10, 20, 920, 710},
+        {1, 0, 0, -450, 375, 0, 0},
+        {1, 0, 0, 450, -375, 1800, 1500},
+        {2, 0, 0, 0, 0, 900, 750},
+        {2, 0, 0, 10, 20, 940, 670},
+        {2, 100, -50, 100, -50, 900, 750},
+        {2, 100, -50, 110, -30, 940, 670},
+        // Truncation toward zero: -0.7 and -1.7 pixels give 0 and -1.
+        {1, 0, 0, -450.35, 375.35, 0, 0},
+        {1, 0, 0, -450.85, 375.85, -1, -1},
+        {1, 0, 0, 10.3, 0.2, 920, 749},
+    };
+    for (const Case &c : cases) {
+        MagX = c.cx;
+        MagY = c.cy;
+        ASSERT_EQ(world_window_set_center(c.mag, MagX, MagY, 900), 0);
+        EXPECT_EQ(ToDeviceX(c.x), c.px) << c.mag << " x " << c.x;
+        EXPECT_EQ(ToDeviceY(c.y), c.py) << c.mag << " y " << c.y;
+    }
+    world_window_set_center(2, 100, -50, 900);
+    EXPECT_DOUBLE_EQ(ToViewX(900), 100);
+    EXPECT_DOUBLE_EQ(ToViewY(750), -50);
+    EXPECT_DOUBLE_EQ(ToViewX(940), 110);
+    EXPECT_DOUBLE_EQ(ToViewY(670), -30);
+}
+
+TEST_F(View, DeviceCoordinatesAreClampedBeforeConversion) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_GT(ToDeviceX(1e300), 1000000);
+    EXPECT_LT(ToDeviceX(-1e300), -1000000);
+    EXPECT_GT(ToDeviceY(-inf), 1000000);
+    EXPECT_EQ(ToDeviceX(std::nan("")), 0);
+}
+
+TEST_F(View, ZeroMagnificationKeepsTheWindow) {
+    EXPECT_EQ(world_window_set_center(0, 5, 5, 900), -1);
+    EXPECT_DOUBLE_EQ(world_window_x1, -450);
+    EXPECT_DOUBLE_EQ(world_window_y2, 375);
+    EXPECT_DOUBLE_EQ(window_left, -450);
+    EXPECT_DOUBLE_EQ(window_top, 375);
+}
+
+TEST_F(View, PointAndCircleTests) {
+    struct P {
+        double x, y;
+        int in;
+    } points[] = {
+        {0, 0, 1}, {450, 375, 1}, {-450, -375, 1}, {450.001, 0, 0}, {0, -375.001, 0},
+    };
+    for (P p : points) EXPECT_EQ(PointCheckDraw(&p.x, &p.y), p.in) << p.x << "," << p.y;
+    struct C {
+        double cx, cy, r;
+        int in;
+    } circles[] = {
+        {0, 0, 1, 1},      {460, 0, 10, 1},   // touches the right edge
+        {460.01, 0, 10, 0}, {0, -400, 25, 1}, {0, -400, 24.9, 0},
+        {500, 430, 60, 1},  // only the bounding square meets the window
+    };
+    for (C c : circles) EXPECT_EQ(CircleCheckDraw(&c.cx, &c.cy, &c.r), c.in) << c.cx << "," << c.cy;
+}
+
+TEST_F(View, LineClipping) {
+    struct Case {
+        const char *what;
+        double sx, sy, ex, ey;
+        int result;
+        double rsx, rsy, rex, rey;
+    } cases[] = {
+        {"inside", -10, -10, 10, 10, 2, -10, -10, 10, 10},
+        {"beyond one edge", 500, 0, 600, 10, 0, 500, 0, 600, 10},
+        {"above", 0, 400, 10, 500, 0, 0, 400, 10, 500},
+        {"end beyond right", 0, 0, 900, 0, 1, 0, 0, 450, 0},
+        {"start beyond top", 0, 750, 0, 0, 1, 0, 375, 0, 0},
+        {"end beyond corner, crossing the top", 0, 0, 400, 750, 1, 0, 0, 200, 375},
+        {"top to bottom", 0, 500, 0, -500, 1, 0, 375, 0, -375},
+        {"left to right", -500, 10, 500, 10, 1, -450, 10, 450, 10},
+        {"left and top, crossing", -500, 300, -400, 400, 1, -425, 375, -450, 350},
+        {"top and left, crossing", -400, 400, -500, 300, 1, -425, 375, -450, 350},
+        {"left and top, passing by", -500, 360, -440, 420, 0, 0, 0, 0, 0},
+        // Crossing exactly at the corner: rejected on both edges.
+        {"through the corner", 0, -75, 900, 825, 0, 0, -75, 900, 825},
+    };
+    for (const Case &c : cases) {
+        double sx = c.sx, sy = c.sy, ex = c.ex, ey = c.ey;
+        int r = LineCheckDraw(&sx, &sy, &ex, &ey);
+        EXPECT_EQ(r, c.result) << c.what;
+        if (r == 0 && c.rsx == 0 && c.rsy == 0 && c.rex == 0 && c.rey == 0) continue;
+        EXPECT_NEAR(sx, c.rsx, 1e-9) << c.what;
+        EXPECT_NEAR(sy, c.rsy, 1e-9) << c.what;
+        EXPECT_NEAR(ex, c.rex, 1e-9) << c.what;
+        EXPECT_NEAR(ey, c.rey, 1e-9) << c.what;
+    }
+}
+
+TEST_F(View, PensOfStylesAndSamples) {
+    dravik_line_style[3].DsplayWidth = 0;
+    dravik_color.BackColor = 0x102030;
+    struct Case {
+        int style, width;
+    } styles[] = {{0, 2}, {1, 1}, {3, 1}, {9, 1}};
+    for (Case c : styles) {
+        PenSet(gc, c.style, 0x123456);
+        EXPECT_EQ(gc->width, c.width) << c.style;
+        EXPECT_EQ(gc->fg, 0x123456);
+        EXPECT_EQ(gc->bg, 0x102030);
+        EXPECT_EQ(gc->ndash, 0);
+    }
+    struct Sample {
+        int index, width, ndash;
+        double first, last;
+    } samples[] = {{0, 2, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 1, 2, 6, 6},
+                   {3, 1, 4, 20, 6}, {4, 1, 6, 20, 6}, {5, 1, 0, 0, 0}};
+    for (Sample s : samples) {
+        PenSet_with_back(gc, s.index, 0xFF0000, 0x00FF00);
+        EXPECT_EQ(gc->width, s.width) << s.index;
+        EXPECT_EQ(gc->ndash, s.ndash) << s.index;
+        EXPECT_EQ(gc->double_dash, s.ndash > 0) << s.index;
+        EXPECT_EQ(gc->fg, 0xFF0000);
+        EXPECT_EQ(gc->bg, 0x00FF00);
+        if (s.ndash) {
+            EXPECT_EQ(gc->dash[0], s.first);
+            EXPECT_EQ(gc->dash[s.ndash - 1], s.last);
+        }
+    }
+}
+
+TEST_F(View, DoubleDashPaintsTheGapsInTheBackground) {
+    PenSet_with_back(gc, 2, 0xFF0000, 0x00FF00);
+    display_device_line(100, 100, 140, 100);
+    EXPECT_EQ(display_pixel(102, 100), 0xFF0000);
+    EXPECT_EQ(display_pixel(108, 100), 0x00FF00);
+    EXPECT_EQ(display_pixel(114, 100), 0xFF0000);
+    EXPECT_EQ(display_pixel(108, 101), 0x000000);
+}
+
+TEST_F(View, PointMarkIsADiagonalCrossOfThirteenPixels) {
+    dravik_line_style[1].DsplayWidth = 3;
+    auto rec = record([] { EXPECT_EQ(PointDraw(drawing_area, 10, 20, 0, 0x00FF00), 1); });
+    ASSERT_EQ(rec.size(), 13u);
+    std::vector<std::pair<int, int>> got, want;
+    for (const DisplayPiece &p : rec) {
+        EXPECT_EQ(p.kind, DISPLAY_PIECE_POINT);
+        EXPECT_EQ(p.color, 0x00FF00);
+        EXPECT_EQ(p.width, 3);  // line style 1 whatever style is passed
+        got.push_back({p.x1 - 920, p.y1 - 710});
+    }
+    for (int i = 0; i <= 3; i++) want.push_back({i, i});
+    for (int i = 1; i <= 3; i++) {
+        want.push_back({-i, -i});
+        want.push_back({i, -i});
+        want.push_back({-i, i});
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(PointDraw(drawing_area, 451, 0, 1, 0xFFFFFF), 0);
+    EXPECT_EQ(PointDraw(drawing_area, std::nan(""), 0, 1, 0xFFFFFF), 0);
+}
+
+TEST_F(View, UpdateGoesThroughTheHookAfterTheBatchIsDrawn) {
+    static int calls;
+    static int pixel;
+    calls = 0;
+    update_hook = [] {
+        calls++;
+        pixel = display_pixel(905, 700);
+    };
+    PenSet(gc, 1, 0xFFFFFF);
+    display_device_line(900, 700, 910, 700);
+    UpDate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(pixel, 0xFFFFFF);
+}

@@ -1,0 +1,221 @@
+// Start-up of the real program: title, banner, the start-up drawing on
+// screen, the exit step's window geometry and the window-close road.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "database/config.h"
+#include "database/diag.h"
+#include "database/lists.h"
+#include "database/settings.h"
+#include "display/view.h"
+#include "editor/main_window.h"
+#include "tests/gui/gui_harness.h"
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void TearDown() override {
+        gui_stop();
+        for (const std::string &m : gui_take_toolkit_messages()) ADD_FAILURE() << m;
+    }
+};
+
+std::string title() { return gtk_window_get_title(GTK_WINDOW(MainWindow)); }
+
+std::string read_file(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string config_file() { return gui_home() + "/.dravik/dravikrc"; }
+
+TEST_F(Startup, TitleFollowsTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool untitled;  // "<drawing directory>/NoName.dxf"
+        const char *name;
+    };
+    const Case cases[] = {
+        {{}, true, nullptr},
+        {{"a.dvk", "b.dxf"}, true, nullptr},
+        {{"plan.txt"}, false, "plan.txt"},
+    };
+    for (const Case &c : cases) {
+        gui_start(c.args);
+        std::string want = c.untitled ? std::string(dravik_user.CurrentPath) + "/NoName.dxf"
+                                      : std::string(c.name);
+        EXPECT_EQ(title(), " [ " + want + " ] - Dravik Version 0.9.6");
+        EXPECT_EQ(std::string(NowFile), want);
+        // Nothing is read: the start-up drawing is all there is.
+        EXPECT_EQ(cad_list_num(&cad_list_info), 3);
+        gui_stop();
+    }
+}
+
+TEST_F(Startup, OverlongCommandLinePathIsRefused) {
+    std::string longname = "/tmp/" + std::string(300, 'x') + ".dvk";
+    std::string said;
+    gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
+        said = gtk_window_get_title(GTK_WINDOW(d));
+        gui_click(d, "OK");
+    });
+    gui_start({longname});
+    EXPECT_EQ(said, "Dravik ERROR");
+    EXPECT_EQ(std::string(NowFile), std::string(dravik_user.CurrentPath) + "/NoName.dxf");
+}
+
+TEST_F(Startup, NonUtf8PathIsShownReadably) {
+    gui_start({"pl\xe4n.txt"});
+    std::string t = title();
+    EXPECT_TRUE(g_utf8_validate(t.c_str(), -1, nullptr)) << t;
+    EXPECT_NE(t.find("pl"), std::string::npos);
+    EXPECT_EQ(std::string(NowFile), "pl\xe4n.txt");  // the bytes themselves are kept
+}
+
+TEST_F(Startup, BannerAndStatusRow) {
+    gui_start();
+    EXPECT_EQ(gui_startup_output().rfind("\nDravik 0.9.6\n", 0), 0u) << gui_startup_output();
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(MouseX)), "x 0.000");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(MouseY)), "y 0.000");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(fillet)), " R 10 ");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(length)), " L 50 ");
+    // The row keeps its sizes in the default 800 x 600 window: 18 pixel rows,
+    // the x readout left of the y readout.
+    GtkAllocation bx, lx, ly;
+    gtk_widget_get_allocation(gtk_widget_get_parent(mag), &bx);
+    gtk_widget_get_allocation(MouseX, &lx);
+    gtk_widget_get_allocation(MouseY, &ly);
+    EXPECT_EQ(bx.width, 80);
+    EXPECT_EQ(bx.height, 18);
+    EXPECT_LT(lx.x, ly.x);
+    int w = 0, h = 0;
+    gtk_window_get_size(GTK_WINDOW(MainWindow), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+
+    StatusMsg("Reading");
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(statusbar)), "Reading");
+    EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(statusbar)));
+}
+
+TEST_F(Startup, StartupDrawingIsShownWhiteOnBlack) {
+    gui_start();
+    const int w = dravik_system.AreaWidth, h = dravik_system.AreaHeight;
+    const int cx = ToDeviceX(0), cy = ToDeviceY(0);
+    // The origin lies at the centre of the shown tile.
+    EXPECT_EQ(cx, w + w / 2);
+    EXPECT_EQ(cy, h + h / 2);
+    gui_window_png((gui_home() + "/startup.png").c_str());
+
+    struct Probe {
+        int dx, dy;
+        int colour;
+        const char *what;
+    };
+    const Probe probes[] = {
+        {0, 0, 0xFFFFFF, "crossing"},
+        {2, 2, 0xFFFFFF, "point cross, lower right arm"},
+        {-2, -2, 0xFFFFFF, "point cross, upper left arm"},
+        {2, -2, 0xFFFFFF, "point cross, upper right arm"},
+        {5, 9, 0x000000, "background"},
+        {-40, 30, 0x000000, "background"},
+    };
+    for (const Probe &p : probes) {
+        EXPECT_EQ(gui_back_pixel(cx + p.dx, cy + p.dy), p.colour) << p.what;
+        // What the window shows is the centre tile.
+        EXPECT_EQ(gui_window_pixel(cx - w + p.dx, cy - h + p.dy), p.colour) << p.what;
+    }
+    // Both axes run through the centre, drawn (dash-dot) over most of the way.
+    int on_x = 0, on_y = 0;
+    const int reach = ToDeviceX(40) - cx;
+    for (int i = -reach; i <= reach; i++) {
+        on_x += gui_window_pixel(cx - w + i, cy - h) == 0xFFFFFF;
+        on_y += gui_window_pixel(cx - w, cy - h + i) == 0xFFFFFF;
+    }
+    EXPECT_GT(on_x, reach);
+    EXPECT_GT(on_y, reach);
+}
+
+TEST_F(Startup, EndingStoresTheGeometryOnlyInWinMode2) {
+    struct Case {
+        int mode;
+        int x, y;          // frame position on the screen
+        int want_x, want_y;  // stored (mode 2)
+    };
+    const Case cases[] = {
+        {2, 5, 5, 0, 0},
+        {2, 9, 40, 0, 40},
+        {2, 30, 10, 30, 10},
+        {0, 30, 10, 0, 0},
+    };
+    for (const Case &c : cases) {
+        gui_start();
+        dravik_system.WinMode = c.mode;
+        gtk_window_move(GTK_WINDOW(MainWindow), c.x, c.y);
+        GdkWindow *gw = gtk_widget_get_window(MainWindow);
+        ASSERT_TRUE(gui_pump_until([&] {
+            GdkRectangle r;
+            gdk_window_get_frame_extents(gw, &r);
+            return r.x == c.x && r.y == c.y;
+        }));
+        const std::string before = read_file(config_file());
+        const int keep_x = dravik_system.win_x_pos;
+        diag_capture_begin();
+        EXPECT_EQ(ending(), 1);
+        std::string said = diag_capture_end();
+        EXPECT_EQ(said.rfind("\nThanks to...\n", 0), 0u) << said;
+        const std::string after = read_file(config_file());
+        if (c.mode == 2) {
+            EXPECT_EQ(dravik_system.win_x_pos, c.want_x);
+            EXPECT_EQ(dravik_system.win_y_pos, c.want_y);
+            EXPECT_EQ(dravik_system.win_width, 800);
+            EXPECT_EQ(dravik_system.win_height, 600);
+            std::string key = "win_x_pos\n  " + std::to_string(c.want_x) + "\n";
+            EXPECT_NE(after.find(key), std::string::npos);
+            EXPECT_NE(after.find("WinMode\n  2\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(dravik_system.win_x_pos, keep_x);
+        }
+        gui_stop();
+    }
+}
+
+// The window-close road: the close request, ending, the loop left by the
+// window's destruction and the release of everything (leak-free under
+// LeakSanitizer).
+TEST_F(Startup, WindowCloseLeavesTheMainLoop) {
+    gui_start({"plan.txt"});
+    g_idle_add(
+        [](gpointer) -> gboolean {
+            gui_wm_close(MainWindow);
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    guint guard = g_timeout_add(
+        10000,
+        [](gpointer) -> gboolean {
+            ADD_FAILURE() << "main loop not left";
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    diag_capture_begin();
+    gtk_main();
+    std::string said = diag_capture_end();
+    g_source_remove(guard);
+    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_NE(said.find("Thanks to..."), std::string::npos);
+    EXPECT_EQ(app_shutdown(), 0);
+    EXPECT_EQ(cad_list_num(&cad_list_info), 0);
+    EXPECT_EQ(pixmap, nullptr);
+}
+
+}  // namespace
