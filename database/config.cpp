@@ -65,9 +65,12 @@ struct Writer {
         out += "\n# \n";
     }
     void end_group() { out += "\n\n"; }
+    // A value is one line: a text holding a line break is written up to it,
+    // so the rest cannot be taken for keys.
     void text(const char *key, const char *value) {
         line(key);
-        line(value);
+        out.append(value, std::strcspn(value, "\r\n"));
+        out += '\n';
     }
     void integer(const char *key, int value) {
         char buf[32];

@@ -114,9 +114,10 @@ namespace {
 // A walk at least this long builds the table.
 constexpr int kIndexWalk = 64;
 
+// Never destroyed: records with lists may be freed by static destructors.
 std::unordered_set<const ListIndex *> &live_tables() {
-    static std::unordered_set<const ListIndex *> live;
-    return live;
+    static auto *live = new std::unordered_set<const ListIndex *>;
+    return *live;
 }
 
 void free_table(ListIndex *ix) {
@@ -225,6 +226,10 @@ bool unlink(LIST_INFO *list, CAD_LIST *node) {
         PtrMap::Slot *s = ix->pred.find(node);
         if (s == nullptr) return false;
         prev = static_cast<CAD_LIST *>(s->val);
+        if ((prev == nullptr ? list->head : prev->next) != node) {
+            drop_index(list);  // relinked behind our back: walk instead
+            return unlink(list, node);
+        }
     } else {
         int steps = 0;
         CAD_LIST *p = list->head;

@@ -80,6 +80,7 @@ struct Kind {
                 break;
             }
             case UNDO_DELETED:
+                if (rec == nullptr) return;
                 readd(rec, list);
                 e->type = e->type / 10 * 10 + UNDO_CREATED;
                 break;

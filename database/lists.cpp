@@ -300,6 +300,10 @@ unsigned long addr(const void *p) {
 
 }  // namespace
 
+void list_index_drop(LIST_INFO *list) {
+    list_core::drop_index(list);
+}
+
 // ---- the members of the six drawing kinds --------------------------------
 
 #define DRAVIK_DRAWING_FAMILY(kind, REC, F)                                      \

@@ -20,6 +20,10 @@
 
 #include "database/cad.h"
 
+// (name ours) Forgets the list's lookup table. Code that relinks nodes by
+// hand instead of through the members below calls it afterwards.
+void list_index_drop(LIST_INFO *list);
+
 // ---- the drawing's lists -------------------------------------------------
 
 extern LIST_INFO cad_list_info;

@@ -1,7 +1,6 @@
 #include "database/settings.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "database/cad.h"
 #include "database/charset.h"

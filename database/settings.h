@@ -8,16 +8,16 @@
 // ---- user settings: texts ----------------------------------------------
 
 struct USER_SET {
-    char UserName[64];        // "UserName"
-    char CompanyName[64];     // "CompanyName"
-    char ConfigPath[256];     // (name ours) configuration directory, no key
-    char BrowserPath[256];    // "BrowserPath", written, never read back
-    char CurrentPath[256];    // (name ours) current drawing directory
-    char NcPath[256];         // "NcPath"; holding "CADPATH" means CurrentPath
-    char CadPath[256];        // "CadPath", CAD data directory
-    char PrintCommand[256];   // (name ours) "Print command"
-    char EditorCommand[256];  // (name ours) "Editor command"
-    char BrowserCommand[256]; // (name ours) "Browser command"
+    char UserName[64];         // "UserName"
+    char CompanyName[64];      // "CompanyName"
+    char ConfigPath[256];      // (name ours) configuration directory, no key
+    char BrowserPath[256];     // "BrowserPath", written, never read back
+    char CurrentPath[256];     // (name ours) current drawing directory
+    char NcPath[256];          // "NcPath"; holding "CADPATH" means CurrentPath
+    char CadPath[256];         // "CadPath", CAD data directory
+    char PrintCommand[256];    // (name ours) "Print command"
+    char EditorCommand[256];   // (name ours) "Editor command"
+    char BrowserCommand[256];  // (name ours) "Browser command"
 };
 
 // ---- system settings ---------------------------------------------------
@@ -31,18 +31,18 @@ struct SYSTEM_SET {
     int WinMode;           // 0 not placed, 1 placed, 2 placed and stored
     int win_x_pos, win_y_pos;
     int win_width, win_height;
-    int SnapFlag;          // (name ours) bit SNAP_GRID: grid snap on
-    float GridPitch;       // (name ours) grid of the grid snap
-    double ScreenLength;   // (name ours) visible width at magnification 1
-    int AreaWidth;         // (name ours) drawing-area width, pixels
-    int AreaHeight;        // (name ours) drawing-area height, pixels
-    double AreaRatio;      // (name ours) drawing-area height / width
-    float ZoomMag;         // factor of one zoom step
-    float Splits;          // scroll steps per visible width
-    float Search;          // pick aperture in pixels at magnification 1
-    float ScrollPitch;     // (name ours) world distance of one scroll step
-    float Length;          // basic length
-    float FilletRC;        // fillet radius
+    int SnapFlag;         // (name ours) bit SNAP_GRID: grid snap on
+    float GridPitch;      // (name ours) grid of the grid snap
+    double ScreenLength;  // (name ours) visible width at magnification 1
+    int AreaWidth;        // (name ours) drawing-area width, pixels
+    int AreaHeight;       // (name ours) drawing-area height, pixels
+    double AreaRatio;     // (name ours) drawing-area height / width
+    float ZoomMag;        // factor of one zoom step
+    float Splits;         // scroll steps per visible width
+    float Search;         // pick aperture in pixels at magnification 1
+    float ScrollPitch;    // (name ours) world distance of one scroll step
+    float Length;         // basic length
+    float FilletRC;       // fillet radius
 };
 
 // ---- dimension settings ------------------------------------------------
@@ -107,8 +107,8 @@ struct CAM_SET {
     int CamCheck;
     int AbsInc;  // 0 absolute, 1 incremental
     int Modal;
-    int RIJ;     // 0 radius R, 1 I and J
-    int Heel;    // 0 profile, 1 and 2 the heel modes
+    int RIJ;   // 0 radius R, 1 I and J
+    int Heel;  // 0 profile, 1 and 2 the heel modes
 };
 
 struct PRINTER_SET {
@@ -116,7 +116,7 @@ struct PRINTER_SET {
     int Orientation;  // 0 landscape, 1 portrait
     double paper_top, paper_bottom, paper_left, paper_right;
     double blank_top, blank_bottom, blank_left, blank_right;  // (names ours)
-    float scale;  // (name ours) print scale
+    float scale;                                              // (name ours) print scale
     float up_scale, low_scale;
     int Draw_View;  // 1 the visible screen area, 0 the paper frame
     int WakuLayer;  // layer of the paper frame
@@ -131,7 +131,7 @@ struct LAYER {
     int display;    // 1 shown, 0 hidden
     int style;
     int color;
-    int data;       // (name ours) has data, recomputed by the layer dialog
+    int data;  // (name ours) has data, recomputed by the layer dialog
 };
 
 #define GAMEN_NUM 7  // (name ours) saved views; entry 0 is never used

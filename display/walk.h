@@ -14,7 +14,7 @@ using IndexRange = std::pair<long long, long long>;  // first, last (inclusive)
 extern int display_walk_window;
 
 // Most chords one walk visits; a walk that would need more stops there.
-constexpr long long DISPLAY_WALK_LIMIT = 1LL << 22;
+constexpr long long DISPLAY_WALK_LIMIT = 1LL << 24;
 
 // Kind of a line style (1 solid .. 4 dash-dot-dot, other: nothing) and its
 // dash and gap lengths; a pattern with a dash or gap of 0 or less is solid.

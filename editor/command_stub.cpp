@@ -8,14 +8,28 @@ static int record(const char *name) {
     return 1;
 }
 
-int cmd_all_cancel() { return record("cmd_all_cancel"); }
-int cmd_delete() { return record("cmd_delete"); }
+int cmd_all_cancel() {
+    return record("cmd_all_cancel");
+}
+int cmd_delete() {
+    return record("cmd_delete");
+}
 int cmd_save() {
     record("cmd_save");
     return stub_save_result;
 }
-int cmd_LayerSet() { return record("cmd_LayerSet"); }
-int mag_box_click() { return record("mag_box_click"); }
-int fillet_box_click() { return record("fillet_box_click"); }
-int length_box_click() { return record("length_box_click"); }
-int scroll_pitch_box_click() { return record("scroll_pitch_box_click"); }
+int cmd_LayerSet() {
+    return record("cmd_LayerSet");
+}
+int mag_box_click() {
+    return record("mag_box_click");
+}
+int fillet_box_click() {
+    return record("fillet_box_click");
+}
+int length_box_click() {
+    return record("length_box_click");
+}
+int scroll_pitch_box_click() {
+    return record("scroll_pitch_box_click");
+}

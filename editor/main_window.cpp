@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/dravik_logo.xpm"
 #include "database/charset.h"
 #include "database/config.h"
 #include "database/diag.h"
@@ -25,8 +26,6 @@
 #include "editor/dialogs/dialogs.h"
 #include "editor/mouse.h"
 #include "editor/toolbar.h"
-
-#include "data/dravik_logo.xpm"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -49,20 +48,30 @@ namespace {
 
 // ---- hooks installed at start-up ------------------------------------------
 
-void status_hook_gtk(const char *msg) { StatusMsg(msg); }
+void status_hook_gtk(const char *msg) {
+    StatusMsg(msg);
+}
 
 void set_button(GtkWidget *b, int on) {
     if (b != nullptr) gtk_widget_set_sensitive(b, on ? TRUE : FALSE);
 }
-void undo_hook_gtk(int on) { set_button(UndoButton, on); }
-void redo_hook_gtk(int on) { set_button(RedoButton, on); }
+void undo_hook_gtk(int on) {
+    set_button(UndoButton, on);
+}
+void redo_hook_gtk(int on) {
+    set_button(RedoButton, on);
+}
 
 int set_label(GtkWidget *label, const char *text) {
     if (label != nullptr) gtk_label_set_text(GTK_LABEL(label), text);
     return 1;
 }
-int mag_label_gtk(const char *text) { return set_label(mag, text); }
-int scroll_pitch_label_gtk(const char *text) { return set_label(scroll_pitch, text); }
+int mag_label_gtk(const char *text) {
+    return set_label(mag, text);
+}
+int scroll_pitch_label_gtk(const char *text) {
+    return set_label(scroll_pitch, text);
+}
 
 void install_hooks() {
     msgbox_hook = MsgBox;
@@ -88,16 +97,14 @@ GtkWidget *value_label(const char *fmt, double v) {
     return l;
 }
 
-GtkWidget *row_button(GtkWidget *row, const char *name, GtkWidget *label, int width,
-                      int (*cmd)()) {
+GtkWidget *row_button(GtkWidget *row, const char *name, GtkWidget *label, int width, int (*cmd)()) {
     GtkWidget *b = gtk_button_new();
     gtk_widget_set_name(b, name);
     gtk_widget_set_can_focus(b, FALSE);
     gtk_container_add(GTK_CONTAINER(b), label);
     gtk_widget_set_size_request(b, width, 18);
-    g_signal_connect_swapped(b, "clicked", G_CALLBACK(+[](gpointer f) {
-                                 reinterpret_cast<int (*)()>(f)();
-                             }),
+    g_signal_connect_swapped(b, "clicked",
+                             G_CALLBACK(+[](gpointer f) { reinterpret_cast<int (*)()>(f)(); }),
                              reinterpret_cast<gpointer>(cmd));
     gtk_box_pack_start(GTK_BOX(row), b, FALSE, FALSE, 0);
     return b;
@@ -133,17 +140,19 @@ GtkWidget *build_status_row() {
     return row;
 }
 
-void forget_drawing_area(GtkWidget *, gpointer) { drawing_area = nullptr; }
+void forget_drawing_area(GtkWidget *, gpointer) {
+    drawing_area = nullptr;
+}
 
 void build_layout(GtkWidget *window) {
     GtkWidget *vbox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
     gtk_box_pack_start(GTK_BOX(vbox), create_toolbar_OutMode1(window), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
-                       FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
+                       0);
     gtk_box_pack_start(GTK_BOX(vbox), build_status_row(), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
-                       FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
+                       0);
 
     work_hbox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_container_set_border_width(GTK_CONTAINER(work_hbox), 2);
@@ -343,8 +352,12 @@ int StatusMsg(const char *text) {
     return 1;
 }
 
-int StatusMsg_MouseX(const char *text) { return set_label(MouseX, text); }
-int StatusMsg_MouseY(const char *text) { return set_label(MouseY, text); }
+int StatusMsg_MouseX(const char *text) {
+    return set_label(MouseX, text);
+}
+int StatusMsg_MouseY(const char *text) {
+    return set_label(MouseY, text);
+}
 
 gboolean main_window_key_press(GtkWidget *, GdkEventKey *event, gpointer) {
     const guint k = event->keyval;
@@ -363,25 +376,46 @@ gboolean main_window_key_press(GtkWidget *, GdkEventKey *event, gpointer) {
         return TRUE;
     }
     switch (k) {
-        case GDK_KEY_Up: MoveUp(); break;
-        case GDK_KEY_Down: MoveDown(); break;
-        case GDK_KEY_Right: MoveRight(); break;
-        case GDK_KEY_Left: MoveLeft(); break;
-        case GDK_KEY_KP_Add: ZoomUp(); break;
-        case GDK_KEY_KP_Subtract: ZoomDown(); break;
-        case GDK_KEY_Escape: cmd_all_cancel(); break;
-        case GDK_KEY_Delete: cmd_delete(); break;
-        case GDK_KEY_Prior: ZoomUp(); break;
-        case GDK_KEY_Next: ZoomDown(); break;
-        default: break;  // "t" is reserved; it does nothing
+        case GDK_KEY_Up:
+            MoveUp();
+            break;
+        case GDK_KEY_Down:
+            MoveDown();
+            break;
+        case GDK_KEY_Right:
+            MoveRight();
+            break;
+        case GDK_KEY_Left:
+            MoveLeft();
+            break;
+        case GDK_KEY_KP_Add:
+            ZoomUp();
+            break;
+        case GDK_KEY_KP_Subtract:
+            ZoomDown();
+            break;
+        case GDK_KEY_Escape:
+            cmd_all_cancel();
+            break;
+        case GDK_KEY_Delete:
+            cmd_delete();
+            break;
+        case GDK_KEY_Prior:
+            ZoomUp();
+            break;
+        case GDK_KEY_Next:
+            ZoomDown();
+            break;
+        default:
+            break;  // "t" is reserved; it does nothing
     }
     return TRUE;
 }
 
 gboolean main_window_delete_event(GtkWidget *, GdkEvent *, gpointer) {
     if (Undo_index != 0) {
-        int r = MsgBox("Dravik", _("A drawing is changed!"), _("Does it save?"), "Yes", "No",
-                       "Cancel");
+        int r =
+            MsgBox("Dravik", _("A drawing is changed!"), _("Does it save?"), "Yes", "No", "Cancel");
         if (r == -1) return TRUE;
         // The window closes only when the drawing was written.
         if (r == 1 && !cmd_save()) return TRUE;
@@ -448,8 +482,8 @@ int about(GtkWidget *parent) {
           "Drawing and CAM for X11 desktops", "Written by the Dravik authors",
           "All rights reserved."})
         gtk_box_pack_start(GTK_BOX(text), left_label(line), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
-                       FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
+                       0);
     GtkWidget *ok = gtk_button_new_with_label("OK");
     gtk_widget_set_name(ok, "OK");
     gtk_widget_set_size_request(ok, 80, 20);
@@ -464,4 +498,6 @@ int about(GtkWidget *parent) {
     return 0;
 }
 
-void file_quit_cmd_callback() { std::exit(0); }
+void file_quit_cmd_callback() {
+    std::exit(0);
+}

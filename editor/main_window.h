@@ -5,13 +5,13 @@
 #include <gtk/gtk.h>
 
 extern GtkWidget *MainWindow;
-extern GtkWidget *statusbar;  // one-line entry, not editable
-extern GtkWidget *MouseX;     // "x 0.000"
-extern GtkWidget *MouseY;     // "y 0.000"
-extern GtkWidget *mag;        // label of the zoom button
-extern GtkWidget *layer;      // label of the layer button
-extern GtkWidget *fillet;     // label of the fillet-radius button
-extern GtkWidget *length;     // label of the basic-length button
+extern GtkWidget *statusbar;     // one-line entry, not editable
+extern GtkWidget *MouseX;        // "x 0.000"
+extern GtkWidget *MouseY;        // "y 0.000"
+extern GtkWidget *mag;           // label of the zoom button
+extern GtkWidget *layer;         // label of the layer button
+extern GtkWidget *fillet;        // label of the fillet-radius button
+extern GtkWidget *length;        // label of the basic-length button
 extern GtkWidget *scroll_pitch;  // label of the scroll-pitch button
 extern GtkWidget *line_status;   // line-style and colour box (null until it is built)
 extern GtkWidget *work_hbox;

@@ -15,7 +15,7 @@ int Dravik_MouseDown(GtkWidget *w, int button, int modifier, int x, int y);
 int Dravik_MouseMove(GtkWidget *w, int button, int modifier, int x, int y);
 int Dravik_MouseUp(GtkWidget *w, int button, int modifier, int x, int y);
 
-extern int OnlyOne_mode;         // 210 while a construction candidate is chosen
-extern int Chain2_OnlyOne_mode;  // 211 while a chain continuation is chosen
+extern int OnlyOne_mode;               // 210 while a construction candidate is chosen
+extern int Chain2_OnlyOne_mode;        // 211 while a chain continuation is chosen
 int OnlyOne(int answer);               // 1 accept, 0 cancel, 2 next, 3 show again
 int SelectChain2_OnlyOne(int answer);  // the same answers

@@ -9,7 +9,9 @@ RETURN_FUNC ReturnFunc = nullptr;
 int OnlyOne_mode = 0;
 int Chain2_OnlyOne_mode = 0;
 
-void stub_calls_clear() { stub_calls.clear(); }
+void stub_calls_clear() {
+    stub_calls.clear();
+}
 
 int stub_count(const char *name) {
     int n = 0;
@@ -35,5 +37,9 @@ int Dravik_MouseMove(GtkWidget *, int button, int modifier, int x, int y) {
 int Dravik_MouseUp(GtkWidget *, int button, int modifier, int x, int y) {
     return record("MouseUp", button, modifier, x, y);
 }
-int OnlyOne(int answer) { return record("OnlyOne", answer, 0, 0, 0); }
-int SelectChain2_OnlyOne(int answer) { return record("SelectChain2_OnlyOne", answer, 0, 0, 0); }
+int OnlyOne(int answer) {
+    return record("OnlyOne", answer, 0, 0, 0);
+}
+int SelectChain2_OnlyOne(int answer) {
+    return record("SelectChain2_OnlyOne", answer, 0, 0, 0);
+}

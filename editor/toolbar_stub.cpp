@@ -13,6 +13,12 @@ static GtkWidget *empty_toolbar(GtkOrientation orientation) {
     return t;
 }
 
-GtkWidget *create_toolbar_OutMode1(GtkWidget *) { return empty_toolbar(GTK_ORIENTATION_HORIZONTAL); }
-GtkWidget *create_toolbar_InMode1(GtkWidget *) { return empty_toolbar(GTK_ORIENTATION_VERTICAL); }
-GtkWidget *create_toolbar_InMode2(GtkWidget *) { return empty_toolbar(GTK_ORIENTATION_VERTICAL); }
+GtkWidget *create_toolbar_OutMode1(GtkWidget *) {
+    return empty_toolbar(GTK_ORIENTATION_HORIZONTAL);
+}
+GtkWidget *create_toolbar_InMode1(GtkWidget *) {
+    return empty_toolbar(GTK_ORIENTATION_VERTICAL);
+}
+GtkWidget *create_toolbar_InMode2(GtkWidget *) {
+    return empty_toolbar(GTK_ORIENTATION_VERTICAL);
+}

@@ -21,7 +21,9 @@ void divide(const VERTEX &a, const VERTEX &b, double m, double n, VERTEX *out) {
     out->y = g.sy[3];
 }
 
-bool finite_point(const VERTEX &p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite_point(const VERTEX &p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 

@@ -55,7 +55,9 @@ double distance(double x1, double y1, double x2, double y2) {
     return sqrt(dx * dx + dy * dy);
 }
 
-bool finite2(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+bool finite2(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
 
 // Tangent points from (x0, y0) in the own frame, for any point outside:
 // written with the unit direction of the point in the frame where the
@@ -83,14 +85,18 @@ int ellipse_check(const ELLIPSE *e) {
     return 1;
 }
 
-double get_ellipse_a(ELLIPSE e) { return axis_a(e); }
+double get_ellipse_a(ELLIPSE e) {
+    return axis_a(e);
+}
 
 double get_ellipse_b(ELLIPSE e) {
     if (!ellipse_check(&e)) return 0;
     return axis_a(e) * e.K;
 }
 
-double get_ellipse_angle(ELLIPSE e) { return inclination(e); }
+double get_ellipse_angle(ELLIPSE e) {
+    return inclination(e);
+}
 
 int get_ellipse_focus(ELLIPSE e, VERTEX *f1, VERTEX *f2) {
     if (!ellipse_check(&e)) return 0;
@@ -375,7 +381,7 @@ int ellipse_arc_points(ELLIPSE e, double a0, double a1, double step, std::vector
     double d = chord_step(step);
     const int most = static_cast<int>(360 / ELLIPSE_STEP_MIN) + 1;  // angles beyond 0..360
     for (int k = 0; k <= most; ++k) {
-        double g = a0 + k * d;
+        double g = k == 0 ? a0 : a0 + k * d;
         if (!(g < a1)) break;
         add_point(e, g, out);
     }
@@ -393,8 +399,7 @@ int ellipse_points(ELLIPSE e, double step, std::vector<VERTEX> *out) {
     std::vector<VERTEX> rest;
     ellipse_arc_points(e, 0, ea, step, &rest);
     size_t k = 0;
-    if (!out->empty() && !rest.empty() && rest[0].x == out->back().x &&
-        rest[0].y == out->back().y)
+    if (!out->empty() && !rest.empty() && rest[0].x == out->back().x && rest[0].y == out->back().y)
         k = 1;  // the point at 360 is the point at 0
     out->insert(out->end(), rest.begin() + k, rest.end());
     return static_cast<int>(out->size());

@@ -12,11 +12,11 @@
 #include "database/settings.h"  // compa_digits, calcu_digits
 
 struct GEO_DATA {
-    int code;      // number of solutions, or 1/0 for success/failure
-    double angle;  // degrees, counter-clockwise from +x
-    double l;      // length, distance, offset or radius
-    double sx[5], sy[5];  // point i, also the start of line i (i = 1..4)
-    double ex[5], ey[5];  // end of line i
+    int code;                      // number of solutions, or 1/0 for success/failure
+    double angle;                  // degrees, counter-clockwise from +x
+    double l;                      // length, distance, offset or radius
+    double sx[5], sy[5];           // point i, also the start of line i (i = 1..4)
+    double ex[5], ey[5];           // end of line i
     double cx[13], cy[13], r[13];  // circle i (i = 1..12)
 };
 
@@ -54,7 +54,7 @@ int LCP1(GEO_DATA *g);  // point 2 = lcp point nearer point 4; point 3 cleared
 int CCP1(GEO_DATA *g);  // point 1 = ccp point chosen by references 1, 2; point 2 cleared
 int ChkPointCircleSide(GEO_DATA *g);  // code 0 on, 1 inside, 2 outside circle 1
 int ChkPointLineSide(GEO_DATA *g);    // code 3 on, 2 left, 1 right of line 1
-int Act_llp(GEO_DATA *g);  // llp; returns 1 when the crossing lies on both segments
-int Act_lcp(GEO_DATA *g);  // lcp; bit 1/2: point 2/3 on segment 1 and arc 1 (4 .. e4)
-int Act_ccp(GEO_DATA *g);  // ccp; bit 1/2: point on arc 1 (3 .. e3) and arc 2 (4 .. e4)
+int Act_llp(GEO_DATA *g);             // llp; returns 1 when the crossing lies on both segments
+int Act_lcp(GEO_DATA *g);             // lcp; bit 1/2: point 2/3 on segment 1 and arc 1 (4 .. e4)
+int Act_ccp(GEO_DATA *g);             // ccp; bit 1/2: point on arc 1 (3 .. e3) and arc 2 (4 .. e4)
 int Swap_double(double *a, double *b);

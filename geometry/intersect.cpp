@@ -290,8 +290,7 @@ bool on_segment(const GEO_DATA *g, double x, double y) {
 // (x, y) lies on the arc of centre (cx, cy) running counter-clockwise from
 // the direction of (ax, ay) to that of (bx, by); equal directions mean the
 // whole circle.
-bool on_arc(double cx, double cy, double ax, double ay, double bx, double by, double x,
-            double y) {
+bool on_arc(double cx, double cy, double ax, double ay, double bx, double by, double x, double y) {
     const int cp = compa_digits;
     double s = sg(dir(cx, cy, ax, ay), cp);
     double e = sg(dir(cx, cy, bx, by), cp);

@@ -3,8 +3,12 @@
 
 #include "geometry/geo.h"
 
-double degrad(double deg) { return deg * 0.017453292519943278; }
-double raddeg(double rad) { return rad * 57.29577951308238; }
+double degrad(double deg) {
+    return deg * 0.017453292519943278;
+}
+double raddeg(double rad) {
+    return rad * 57.29577951308238;
+}
 
 int ppp(GEO_DATA *g) {
     double m = g->sx[2], n = g->ex[2];

@@ -108,7 +108,9 @@ void chord_parameter(int last, double t[], const double x[], const double y[]) {
         for (int i = 1; i <= last; ++i) t[i] /= total;
 }
 
-bool finite_point(const VERTEX &p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite_point(const VERTEX &p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 // The points without repeated consecutive ones; false when one is not finite.
 bool distinct_points(int n, const VERTEX *pts, std::vector<VERTEX> *q) {
@@ -226,8 +228,8 @@ double close_spline(int n, double t, const double tt[], const double v[], const 
 
 // ---- parametric curves ---------------------------------------------------
 
-int open_maketable2(int n, double t[], const double x[], const double y[], double zx[],
-                    double zy[], double h[], double d[]) {
+int open_maketable2(int n, double t[], const double x[], const double y[], double zx[], double zy[],
+                    double h[], double d[]) {
     if (n < 1) return 0;
     chord_parameter(n - 1, t, x, y);
     open_maketable(n, t, x, zx, h, d);

@@ -44,8 +44,8 @@ double close_spline(int n, double t, const double tt[], const double v[], const 
 
 // Fills t with the chord-length parameter of the n points and the tables zx,
 // zy of the open curve. When all points coincide t stays 0 everywhere.
-int open_maketable2(int n, double t[], const double x[], const double y[], double zx[],
-                    double zy[], double h[], double d[]);
+int open_maketable2(int n, double t[], const double x[], const double y[], double zx[], double zy[],
+                    double h[], double d[]);
 // The point of the open curve at parameter t into *x, *y. 1 (0 when n < 1).
 int open_spline2(int n, double t, double *x, double *y, const double tt[], const double xs[],
                  const double ys[], const double zx[], const double zy[]);

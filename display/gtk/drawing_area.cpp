@@ -26,14 +26,20 @@ void update_widget(GtkWidget *w) {
 
 // Window position to back-surface pixel: the tile size is added before the
 // value is truncated toward zero.
-int to_back(double v, int tile) { return static_cast<int>(v + tile); }
+int to_back(double v, int tile) {
+    return static_cast<int>(v + tile);
+}
 
 int button_code(guint button) {
     switch (button) {
-        case 1: return MOUSE_LEFT;
-        case 2: return MOUSE_MIDDLE;
-        case 3: return MOUSE_RIGHT;
-        default: return 0;
+        case 1:
+            return MOUSE_LEFT;
+        case 2:
+            return MOUSE_MIDDLE;
+        case 3:
+            return MOUSE_RIGHT;
+        default:
+            return 0;
     }
 }
 
@@ -59,8 +65,7 @@ GtkWidget *create_drawing_area() {
     g_signal_connect(w, "scroll-event", G_CALLBACK(scroll_event), nullptr);
     gtk_widget_add_events(w, GDK_EXPOSURE_MASK | GDK_POINTER_MOTION_MASK |
                                  GDK_POINTER_MOTION_HINT_MASK | GDK_BUTTON_PRESS_MASK |
-                                 GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK |
-                                 GDK_SCROLL_MASK);
+                                 GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK);
     update_hook = update_area;
     update_widget_hook = update_widget;
     return w;
@@ -166,7 +171,8 @@ int MouseEvent(GtkWidget *w, GdkEvent *, int type, int button, int modifier, int
         case MOUSE_RELEASE:
             if (mouse_up_hook != nullptr) mouse_up_hook(w, button, modifier, x, y);
             break;
-        default: break;
+        default:
+            break;
     }
     return 0;
 }
@@ -195,6 +201,7 @@ int Pan(GtkWidget *w, int type, int, int, int x, int y) {
             pan_start_x = pan_start_y = 0;
             SetMag(Mag);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }

@@ -58,7 +58,8 @@ const char *GetFilename(const char *title, const char *path, int save) {
     file_result = nullptr;
 
     FileSelState st{};
-    GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserAction action =
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN;
     GtkWidget *sel = gtk_file_chooser_dialog_new(title, nullptr, action, nullptr, nullptr);
     st.selector = sel;
     GtkWidget *cancel = gtk_dialog_add_button(GTK_DIALOG(sel), "Cancel", GTK_RESPONSE_CANCEL);
@@ -107,5 +108,9 @@ int file_name_get(char path[256], const char *title, int save) {
 
 }  // namespace
 
-int read_file_name_get(char path[256]) { return file_name_get(path, _("Read"), 0); }
-int save_file_name_get(char path[256]) { return file_name_get(path, _("Save"), 1); }
+int read_file_name_get(char path[256]) {
+    return file_name_get(path, _("Read"), 0);
+}
+int save_file_name_get(char path[256]) {
+    return file_name_get(path, _("Save"), 1);
+}

@@ -62,8 +62,8 @@ int MsgBox(const char *title, const char *line1, const char *line2, const char *
         GtkWidget *l = gtk_label_new(line);
         gtk_box_pack_start(GTK_BOX(vbox), l, TRUE, TRUE, 0);
     }
-    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE,
-                       FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
+                       0);
     GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_box_set_homogeneous(GTK_BOX(row), TRUE);
     gtk_box_pack_start(GTK_BOX(vbox), row, FALSE, FALSE, 0);

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -80,16 +81,16 @@ std::string dump_settings() {
     const SYSTEM_SET &s = dravik_system;
     o << "Wait " << s.Wait << " LostCurrent " << s.LostCurrent << " RealTimeLayerSet "
       << s.RealTimeLayerSet << " WinMode " << s.WinMode << " pos " << s.win_x_pos << ","
-      << s.win_y_pos << " size " << s.win_width << "," << s.win_height << "\nZoomMag "
-      << s.ZoomMag << " Splits " << s.Splits << " Search " << s.Search << " Length " << s.Length
-      << " FilletRC " << s.FilletRC << "\n";
+      << s.win_y_pos << " size " << s.win_width << "," << s.win_height << "\nZoomMag " << s.ZoomMag
+      << " Splits " << s.Splits << " Search " << s.Search << " Length " << s.Length << " FilletRC "
+      << s.FilletRC << "\n";
     const DIMENSION_SET &d = dravik_dimension;
     o << "Draw_Type " << d.Draw_Type << " font_Type " << d.font_Type << " Font_height "
-      << d.Font_height << " Font_space " << d.Font_space << " Font_space_line "
-      << d.Font_space_line << " arrow " << d.arrow_length << "," << d.arrow_angle << ","
-      << d.arrow_line_extension << " assistance " << d.assistance_line_extension << ","
-      << d.assistance_line_space << " figure " << d.dimension_figure << "\nfonts "
-      << d.font_file1 << " " << d.font_file2 << "\ncolours";
+      << d.Font_height << " Font_space " << d.Font_space << " Font_space_line " << d.Font_space_line
+      << " arrow " << d.arrow_length << "," << d.arrow_angle << "," << d.arrow_line_extension
+      << " assistance " << d.assistance_line_extension << "," << d.assistance_line_space
+      << " figure " << d.dimension_figure << "\nfonts " << d.font_file1 << " " << d.font_file2
+      << "\ncolours";
     int colours[32];
     std::memcpy(colours, &dravik_color, sizeof colours);
     for (int i = 0; i < 32; i++)
@@ -107,9 +108,8 @@ std::string dump_settings() {
         o << (p == &printer ? "printer " : "keep ") << p->Paper << " " << p->Orientation
           << " paper " << p->paper_top << "," << p->paper_bottom << "," << p->paper_left << ","
           << p->paper_right << " blank " << p->blank_top << "," << p->blank_bottom << ","
-          << p->blank_left << "," << p->blank_right << " scale " << p->scale << " "
-          << p->up_scale << "/" << p->low_scale << " view " << p->Draw_View << " waku "
-          << p->WakuLayer << "\n";
+          << p->blank_left << "," << p->blank_right << " scale " << p->scale << " " << p->up_scale
+          << "/" << p->low_scale << " view " << p->Draw_View << " waku " << p->WakuLayer << "\n";
     }
     return o.str();
 }
@@ -179,7 +179,7 @@ void set_non_defaults() {
 }
 
 class Config : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/dravik_config_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -203,8 +203,9 @@ protected:
             setenv("HOME", old_home_.c_str(), 1);
         else
             unsetenv("HOME");
-        std::string cmd = "rm -rf '" + home_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+        EXPECT_FALSE(ec) << ec.message();
     }
     void make_dir() { ASSERT_EQ(mkdir(dir_.c_str(), 0750), 0); }
     // Writes a configuration file and reads it over the defaults.
@@ -214,16 +215,10 @@ protected:
         return ConfigRead();
     }
     std::vector<std::string> dir_entries() {
-        std::string listing;
         std::vector<std::string> names;
-        std::string cmd = "ls -A '" + dir_ + "'";
-        FILE *p = popen(cmd.c_str(), "r");
-        char buf[512];
-        while (p && fgets(buf, sizeof buf, p)) {
-            buf[strcspn(buf, "\n")] = '\0';
-            names.push_back(buf);
-        }
-        if (p) pclose(p);
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(dir_, ec))
+            names.push_back(e.path().filename().string());
         return names;
     }
     std::string home_, old_home_, dir_, file_;
@@ -281,8 +276,7 @@ TEST_F(Config, WriteDefaultsMatchesGolden) {
                 EXPECT_EQ(lines[h].find(key), std::string::npos) << key << " in line " << h + 1;
         }
         EXPECT_TRUE(boxes.empty());
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::filesystem::remove_all(dir_);
     }
 }
 
@@ -330,9 +324,9 @@ TEST_F(Config, ReadEndsAndLineCases) {
         const char *name;
         std::string text;
         int result;
-        int wait;         // expected Wait
-        float length;     // expected Length
-        const char *user; // expected UserName
+        int wait;          // expected Wait
+        float length;      // expected Length
+        const char *user;  // expected UserName
     };
     const Case cases[] = {
         {"value line at the end of the file", "Wait\n  7\nLength\n", 0, 7, 50.0f, "Your Name"},
@@ -341,14 +335,14 @@ TEST_F(Config, ReadEndsAndLineCases) {
         {"no EOF", "Wait\n  9\n", 0, 9, 50.0f, "Your Name"},
         {"EOF inside a line", "Wait\n  3\nxxEOFxx\nLength\n  2\n", 1, 3, 50.0f, "Your Name"},
         {"CR LF lines", "Wait\r\n  4\r\nUserName\r\nBea\r\nEOF\r\n", 1, 4, 50.0f, "Bea"},
-        {"over-long value is passed over", "UserName\n" + huge + "\nWait\n  5\nEOF\n", 1, 5,
-         50.0f, "Your Name"},
-        {"over-long key line is passed over", huge + "Wait\n  6\nWait\n  11\nEOF\n", 1, 11,
-         50.0f, "Your Name"},
+        {"over-long value is passed over", "UserName\n" + huge + "\nWait\n  5\nEOF\n", 1, 5, 50.0f,
+         "Your Name"},
+        {"over-long key line is passed over", huge + "Wait\n  6\nWait\n  11\nEOF\n", 1, 11, 50.0f,
+         "Your Name"},
         {"not a number reads 0", "Wait\n  abc\nLength\n  x\nEOF\n", 1, 0, 0.0f, "Your Name"},
         {"non-finite and out of range are not taken",
-         "Length\n  nan\nWait\n  99999999999\nLength\n  1e300\nLength\n  inf\nEOF\n", 1, 100,
-         50.0f, "Your Name"},
+         "Length\n  nan\nWait\n  99999999999\nLength\n  1e300\nLength\n  inf\nEOF\n", 1, 100, 50.0f,
+         "Your Name"},
         {"plus sign and exponent", "Length\n  +2.5e1\nEOF\n", 1, 100, 25.0f, "Your Name"},
     };
     for (const Case &c : cases) {
@@ -444,6 +438,19 @@ TEST_F(Config, RoundTripOfEveryGroup) {
         EXPECT_EQ(read_file(file_), bytes);
         std::setlocale(LC_ALL, "C");
     }
+}
+
+TEST_F(Config, TextWithLineBreakStaysOneLine) {
+    make_dir();
+    std::strcpy(dravik_user.UserName, "Ann\nEOF\nWait");
+    std::strcpy(dravik_user.CompanyName, "Firm\r\nLength");
+    dravik_system.Wait = 42;
+    ASSERT_EQ(ConfigWrite(), 1);
+    dravik_global_init();
+    EXPECT_EQ(ConfigRead(), 1);
+    EXPECT_STREQ(dravik_user.UserName, "Ann");
+    EXPECT_STREQ(dravik_user.CompanyName, "Firm");
+    EXPECT_EQ(dravik_system.Wait, 42);
 }
 
 TEST_F(Config, WriteTakesKeepPrinterThenPrinter) {

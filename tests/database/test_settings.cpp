@@ -23,7 +23,7 @@ void fake_screen(int *width, int *height) {
 }
 
 class Settings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/dravik_settings_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -129,11 +129,9 @@ TEST_F(Settings, WindowPositionFollowsScreen) {
         int w, h, x, y;
     };
     const Case cases[] = {
-        {1024, 768, 112, 84},
-        {1920, 1080, 560, 240},
-        {801, 601, 0, 0},     // the half pixel is dropped
-        {800, 600, 0, 0},
-        {768, 500, 0, 0},     // narrower than the window: not negative
+        {1024, 768, 112, 84}, {1920, 1080, 560, 240},
+        {801, 601, 0, 0},                        // the half pixel is dropped
+        {800, 600, 0, 0},     {768, 500, 0, 0},  // narrower than the window: not negative
         {0, 0, 0, 0},
     };
     for (const Case &c : cases) {
@@ -174,11 +172,10 @@ TEST_F(Settings, ColoursInRecordOrder) {
     dravik_global_init();
     static_assert(sizeof(COLOR_SET) == 32 * sizeof(int), "32 ints");
     const int expected[32] = {
-        0x000000, 0xFF0000, 0xFFFFFF, 0xFFFFFF, 0x0000FF, 0xFFFFFF, 0,
-        0x00FF00, 0x00FFFF, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0xFFC0CB,
-        0xFFA500, 0xDA70D6, 0xFFD700, 0xFF8EC7, 0xFF69B4, 0xDAA520, 0xADFF2F,
-        0x32CD32, 0x9ACD32, 0x5F9EA0, 0x4682B4, 0x48D1CC, 0xADD8E6, 0x7FFFD4,
-        0xF8F4D8, 0xE0E0E0, 0xB0B0B0, 0x808080,
+        0x000000, 0xFF0000, 0xFFFFFF, 0xFFFFFF, 0x0000FF, 0xFFFFFF, 0,        0x00FF00,
+        0x00FFFF, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0xFFC0CB, 0xFFA500, 0xDA70D6,
+        0xFFD700, 0xFF8EC7, 0xFF69B4, 0xDAA520, 0xADFF2F, 0x32CD32, 0x9ACD32, 0x5F9EA0,
+        0x4682B4, 0x48D1CC, 0xADD8E6, 0x7FFFD4, 0xF8F4D8, 0xE0E0E0, 0xB0B0B0, 0x808080,
     };
     int actual[32];
     std::memcpy(actual, &dravik_color, sizeof actual);
@@ -253,8 +250,8 @@ TEST_F(Settings, LayersAttributesAndViews) {
         int layer;
         const char *name;
         int display;
-    } cases[] = {{0, "0", 1}, {1, "1", 1}, {2, "2", 0}, {10, "A", 0}, {15, "F", 0},
-                 {16, "10", 0}, {171, "AB", 0}, {255, "FF", 0}};
+    } cases[] = {{0, "0", 1},  {1, "1", 1},   {2, "2", 0},    {10, "A", 0},
+                 {15, "F", 0}, {16, "10", 0}, {171, "AB", 0}, {255, "FF", 0}};
     for (const auto &c : cases) {
         EXPECT_STREQ(Layer[c.layer].name, c.name) << c.layer;
         EXPECT_EQ(Layer[c.layer].display, c.display) << c.layer;

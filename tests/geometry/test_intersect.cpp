@@ -98,8 +98,15 @@ TEST(Ccp, TableOfCases) {
         {"oblique chord", {0, 0, 5}, {7, 1, 5}, 2, 3, 4, 4, -3, 1e-12},
         {"concentric", {1, 1, 5}, {1, 1, 2}, 0, kSentinel, kSentinel, kSentinel, kSentinel, 0},
         {"apart", {0, 0, 1}, {5, 0, 1}, 0, kSentinel, kSentinel, kSentinel, kSentinel, 0},
-        {"one inside the other", {0, 0, 5}, {1, 0, 1}, 0, kSentinel, kSentinel, kSentinel,
-         kSentinel, 0},
+        {"one inside the other",
+         {0, 0, 5},
+         {1, 0, 1},
+         0,
+         kSentinel,
+         kSentinel,
+         kSentinel,
+         kSentinel,
+         0},
     };
     for (const Case &c : cases) {
         GEO_DATA g;
@@ -205,9 +212,9 @@ TEST(NearestChoice, Lcp1) {
         double rx, ry;
         double p2x, p3x;  // y is 0 throughout
     } cases[] = {
-        {2, 1, 1, 0},     // nearer the second: it moves to point 2
-        {-3, 0, -1, 0},   // nearer the first
-        {0, 7, -1, 1},    // a tie keeps both
+        {2, 1, 1, 0},    // nearer the second: it moves to point 2
+        {-3, 0, -1, 0},  // nearer the first
+        {0, 7, -1, 1},   // a tie keeps both
     };
     for (const Case &c : cases) {
         GEO_DATA g;
@@ -232,9 +239,9 @@ TEST(NearestChoice, Ccp1MeasuresEachPointFromItsOwnReference) {
         double r1x, r1y, r2x, r2y;
         double py;  // chosen point (3, py)
     } cases[] = {
-        {3, -3, 0, 0, -4},   // new point 1 is nearer its reference
-        {0, 0, 3, 3.5, 4},   // new point 2 is nearer its reference
-        {3, 0, 3, 0, -4},    // a tie keeps new point 1
+        {3, -3, 0, 0, -4},  // new point 1 is nearer its reference
+        {0, 0, 3, 3.5, 4},  // new point 2 is nearer its reference
+        {3, 0, 3, 0, -4},   // a tie keeps new point 1
     };
     for (const Case &c : cases) {
         GEO_DATA g;

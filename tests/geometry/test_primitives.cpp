@@ -50,8 +50,8 @@ TEST(Sg, RoundsHalfAwayFromZeroOnTheBinaryValue) {
         int n;
         double want;
     } cases[] = {
-        {2.5, 0, 3},        {-2.5, 0, -3},         {0.0004999, 3, 0}, {0.0005, 3, 0.001},
-        {-0.0005, 3, -0.001}, {1.005, 2, 1.0},     {2.675, 2, 2.68},  {0.125, 3, 0.125},
+        {2.5, 0, 3},          {-2.5, 0, -3},   {0.0004999, 3, 0}, {0.0005, 3, 0.001},
+        {-0.0005, 3, -0.001}, {1.005, 2, 1.0}, {2.675, 2, 2.68},  {0.125, 3, 0.125},
     };
     for (const Case &c : cases) EXPECT_EQ(sg(c.x, c.n), c.want) << c.x << " at " << c.n;
 }
@@ -63,12 +63,19 @@ TEST(La, DirectionsAndZeroLength) {
         double angle;  // exact where la gives an axis direction
         bool exact;
     } cases[] = {
-        {0, 1, 1, 90, true},      {0, -1, 1, 270, true},   {1, 0, 1, 0, true},
-        {-1, 0, 1, 180, true},    {1, 1e-11, 1, 0, true},  // dy rounds away
-        {1, 1, 1, 45, false},     {-1, 1, 1, 135, false},  {-1, -1, 1, 225, false},
-        {1, -1, 1, 315, false},   {3, 1, 1, std::atan2(1, 3) * 180 / M_PI, false},
+        {0, 1, 1, 90, true},
+        {0, -1, 1, 270, true},
+        {1, 0, 1, 0, true},
+        {-1, 0, 1, 180, true},
+        {1, 1e-11, 1, 0, true},  // dy rounds away
+        {1, 1, 1, 45, false},
+        {-1, 1, 1, 135, false},
+        {-1, -1, 1, 225, false},
+        {1, -1, 1, 315, false},
+        {3, 1, 1, std::atan2(1, 3) * 180 / M_PI, false},
         {0, 1e-11, 0, 123.5, true},  // no direction: the previous angle stays
-        {kNan, 1, 0, 123.5, true},   {kInf, kInf, 0, 123.5, true},
+        {kNan, 1, 0, 123.5, true},
+        {kInf, kInf, 0, 123.5, true},
     };
     for (const Case &c : cases) {
         GEO_DATA g;
@@ -104,21 +111,35 @@ TEST(Llp, AxisCasesRoundObliqueCasesDoNot) {
         bool exact;
     } cases[] = {
         // line 1 vertical, line 2 horizontal: coordinates rounded to 10 decimals
-        {"vertical x horizontal", {third, 0, third, 5}, {0, 2 * third, 5, 2 * third}, 1,
-         0.3333333333, 0.6666666667, true},
-        {"horizontal x vertical", {0, 2 * third, 5, 2 * third}, {third, 0, third, 5}, 1,
-         0.3333333333, 0.6666666667, true},
+        {"vertical x horizontal",
+         {third, 0, third, 5},
+         {0, 2 * third, 5, 2 * third},
+         1,
+         0.3333333333,
+         0.6666666667,
+         true},
+        {"horizontal x vertical",
+         {0, 2 * third, 5, 2 * third},
+         {third, 0, third, 5},
+         1,
+         0.3333333333,
+         0.6666666667,
+         true},
         // "vertical" at 3 decimals: the start's x is taken, rounded
         {"tilted within compa", {1.0001, 0, 1.0002, 10}, {0, 4, 8, 4}, 1, 1.0001, 4, true},
         // vertical by the rounded difference only; the start's x, unrounded
-        {"vertical by difference", {1.0004, 0, 1.0006, 10}, {0, 0, 2, 2}, 1, 1.0004, 1.0004,
-         true},
+        {"vertical by difference", {1.0004, 0, 1.0006, 10}, {0, 0, 2, 2}, 1, 1.0004, 1.0004, true},
         {"line 2 vertical", {0, 0, 2, 1}, {third, -3, third, 3}, 1, third, third / 2, false},
         {"oblique", {0, 0, 1, 1}, {0, 1, 1, -1}, 1, third, third, true},
         {"equal slopes", {0, 0, 1, 1}, {0, 1, 1, 2}, 0, 0, 0, false},
         {"two verticals", {1, 0, 1, 5}, {2, 1, 2.0004, 7}, 0, 0, 0, false},
-        {"nearly parallel still cross", {0, 0, 1, 0.5}, {0, 1, 1, 1.5 + 1e-6}, 1, -1e6,
-         -0.5e6, false},
+        {"nearly parallel still cross",
+         {0, 0, 1, 0.5},
+         {0, 1, 1, 1.5 + 1e-6},
+         1,
+         -1e6,
+         -0.5e6,
+         false},
     };
     for (const Case &c : cases) {
         GEO_DATA g;
@@ -144,8 +165,7 @@ TEST(Llp, AxisCasesRoundObliqueCasesDoNot) {
 // last bits of their slopes; they must still count as parallel.
 TEST(Llp, ObliqueParallelsFromOffsetAndRotationAreParallel) {
     std::mt19937 rng(4101);
-    std::uniform_real_distribution<double> pos(-500, 500), ang(0, 360), len(0.5, 300),
-        off(-50, 50);
+    std::uniform_real_distribution<double> pos(-500, 500), ang(0, 360), len(0.5, 300), off(-50, 50);
     for (int i = 0; i < 3000; i++) {
         double x = pos(rng), y = pos(rng), a = degrad(ang(rng)), l = len(rng);
         GEO_DATA g;
@@ -182,8 +202,9 @@ TEST(Llp, CrossingLiesOnBothLines) {
         for (int k = 1; k <= 2; k++) {
             line(&g, k, pos(rng), pos(rng), pos(rng), pos(rng));
             int t = kind(rng);
-            if (t == 0) g.ex[k] = g.sx[k];  // exactly vertical
-            if (t == 1) g.ey[k] = g.sy[k];  // exactly horizontal
+            if (t == 0) g.ex[k] = g.sx[k];          // exactly vertical
+            if (t == 1) g.ey[k] = g.sy[k];          // exactly horizontal
+            if (t == 2) g.ex[k] = g.sx[k] + 0.002;  // steep, not vertical
         }
         double dx1 = g.ex[1] - g.sx[1], dy1 = g.ey[1] - g.sy[1];
         double dx2 = g.ex[2] - g.sx[2], dy2 = g.ey[2] - g.sy[2];
@@ -191,9 +212,9 @@ TEST(Llp, CrossingLiesOnBothLines) {
             return (dx != 0 && std::fabs(dx) < 1e-3) || (dy != 0 && std::fabs(dy) < 1e-3);
         };
         if (near_axis(dx1, dy1) || near_axis(dx2, dy2)) continue;
-        double sine = std::fabs(dx1 * dy2 - dy1 * dx2) / std::hypot(dx1, dy1) / std::hypot(dx2, dy2);
+        double sine =
+            std::fabs(dx1 * dy2 - dy1 * dx2) / std::hypot(dx1, dy1) / std::hypot(dx2, dy2);
         if (sine < 0.02) continue;
-        if (i % 4 == 0) g.ex[1] = g.sx[1] + 0.002 * (g.ex[1] > g.sx[1] ? 1 : -1);  // steep
         ASSERT_EQ(llp(&g), 1) << i;
         EXPECT_LT(off_line(g, 1, g.sx[3], g.sy[3]), 1e-9) << i;
         EXPECT_LT(off_line(g, 2, g.sx[3], g.sy[3]), 1e-9) << i;
@@ -253,7 +274,8 @@ TEST(Lo, LeftAndRightOffsets) {
     lo(&g);
     EXPECT_NEAR(off_line(g, 1, g.sx[2], g.sy[2]), 2.5, 1e-9);
     EXPECT_NEAR(off_line(g, 1, g.ex[3], g.ey[3]), 2.5, 1e-9);
-    double cross = (g.ex[1] - g.sx[1]) * (g.sy[2] - g.sy[1]) - (g.ey[1] - g.sy[1]) * (g.sx[2] - g.sx[1]);
+    double cross =
+        (g.ex[1] - g.sx[1]) * (g.sy[2] - g.sy[1]) - (g.ey[1] - g.sy[1]) * (g.sx[2] - g.sx[1]);
     EXPECT_GT(cross, 0);
 }
 
@@ -361,18 +383,17 @@ TEST(SlotContract, EachPrimitiveWritesOnlyItsSlots) {
         {"lla", line1, lla, "angle"},
         {"llp", [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), line(g, 2, 0, 3, 5, -1); }, llp,
          "sx3 sy3 code"},
-        {"llp parallel", [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), line(g, 2, 0, 3, 4, 4); },
-         llp, "code"},
+        {"llp parallel", [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), line(g, 2, 0, 3, 4, 4); }, llp,
+         "code"},
         {"plp", [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), g->sx[2] = 1, g->sy[2] = 5; }, plp,
          "ex2 ey2 ex3 ey3 code"},
         {"lo", [](GEO_DATA *g) { line(g, 1, 1, 2, 7, 5), g->l = 1.5; }, lo,
          "sx2 sy2 ex2 ey2 sx3 sy3 ex3 ey3"},
         {"pll", [](GEO_DATA *g) { g->sx[1] = 3, g->sy[1] = 9, line(g, 2, 0, 0, 4, 1); }, pll,
          "sx3 sy3 ex3 ey3 code"},
-        {"pa", [](GEO_DATA *g) { g->sx[1] = 3, g->sy[1] = 9, circle(g, 1, 1, 1, 2); }, pa,
-         "angle"},
-        {"lcp two", [](GEO_DATA *g) { line(g, 1, -5, 0.5, 5, 0.7), circle(g, 1, 0, 0, 2); },
-         lcp, "sx2 sy2 sx3 sy3 code"},
+        {"pa", [](GEO_DATA *g) { g->sx[1] = 3, g->sy[1] = 9, circle(g, 1, 1, 1, 2); }, pa, "angle"},
+        {"lcp two", [](GEO_DATA *g) { line(g, 1, -5, 0.5, 5, 0.7), circle(g, 1, 0, 0, 2); }, lcp,
+         "sx2 sy2 sx3 sy3 code"},
         {"lcp touch", [](GEO_DATA *g) { line(g, 1, -5, 2, 5, 2), circle(g, 1, 0, 0, 2); }, lcp,
          "sx2 sy2 code"},
         {"lcp none", [](GEO_DATA *g) { line(g, 1, -5, 3, 5, 3), circle(g, 1, 0, 0, 2); }, lcp,
@@ -394,12 +415,14 @@ TEST(SlotContract, EachPrimitiveWritesOnlyItsSlots) {
              g->sx[1] = 4, g->sy[1] = 4, g->sx[2] = 4, g->sy[2] = -4;
          },
          CCP1, "sx1 sy1 sx2 sy2 code"},
-        {"ChkPointCircleSide", [](GEO_DATA *g) { g->sx[1] = 1, g->sy[1] = 1, circle(g, 1, 0, 0, 2); },
-         ChkPointCircleSide, "code"},
-        {"ChkPointLineSide", [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), g->sx[2] = 1, g->sy[2] = 5; },
-         ChkPointLineSide, "code"},
-        {"Act_llp", [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), line(g, 2, 0, 3, 5, -1); },
-         Act_llp, "sx3 sy3 code"},
+        {"ChkPointCircleSide",
+         [](GEO_DATA *g) { g->sx[1] = 1, g->sy[1] = 1, circle(g, 1, 0, 0, 2); }, ChkPointCircleSide,
+         "code"},
+        {"ChkPointLineSide",
+         [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), g->sx[2] = 1, g->sy[2] = 5; }, ChkPointLineSide,
+         "code"},
+        {"Act_llp", [](GEO_DATA *g) { line(g, 1, 0, 0, 4, 1), line(g, 2, 0, 3, 5, -1); }, Act_llp,
+         "sx3 sy3 code"},
         {"Act_lcp",
          [](GEO_DATA *g) {
              line(g, 1, -5, 0.5, 5, 0.7), circle(g, 1, 0, 0, 2);
@@ -438,9 +461,25 @@ TEST(SlotContract, EachPrimitiveWritesOnlyItsSlots) {
 // ---- hostile input -------------------------------------------------------------
 
 TEST(Robustness, EveryPrimitiveReturnsOnNonFiniteAndHugeInput) {
-    int (*fns[])(GEO_DATA *) = {ppp, pap, pp, la, lla, llp, plp, lo, pll, pa,
-                                 lcp, ccp, LCP1, CCP1, ChkPointCircleSide, ChkPointLineSide,
-                                 Act_llp, Act_lcp, Act_ccp};
+    int (*fns[])(GEO_DATA *) = {ppp,
+                                pap,
+                                pp,
+                                la,
+                                lla,
+                                llp,
+                                plp,
+                                lo,
+                                pll,
+                                pa,
+                                lcp,
+                                ccp,
+                                LCP1,
+                                CCP1,
+                                ChkPointCircleSide,
+                                ChkPointLineSide,
+                                Act_llp,
+                                Act_lcp,
+                                Act_ccp};
     const double bad[] = {kNan, kInf, -kInf, 1e300, -1e300};
     std::mt19937 rng(4103);
     std::uniform_int_distribution<int> pick(0, 2);

@@ -1,15 +1,15 @@
 // Natural and periodic cubic splines: tables, evaluation, degenerate rows and
 // the sampled curves used for drawing and picking.
-#include "geometry/spline.h"
-
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "database/lists.h"
+#include "geometry/spline.h"
 
 namespace {
 
@@ -74,12 +74,27 @@ TEST(SplineTable, HandWorked) {
         {"natural hump", false, {0, 1, 2}, {0, 1, 0}, {0, -0.5, 0}, 0.5, 0.6875},
         {"natural line", false, {0, 1, 2, 3}, {1, 3, 5, 7}, {0, 0, 0, 0}, 2.5, 6},
         // periodic cosine samples: M0 = -3, M2 = 3 by symmetry
-        {"periodic wave", true, {0, 1, 2, 3, 4}, {1, 0, -1, 0, 1}, {-0.5, 0, 0.5, 0, -0.5}, 0.5,
+        {"periodic wave",
+         true,
+         {0, 1, 2, 3, 4},
+         {1, 0, -1, 0, 1},
+         {-0.5, 0, 0.5, 0, -0.5},
+         0.5,
          0.6875},
-        {"periodic wave wrapped", true, {0, 1, 2, 3, 4}, {1, 0, -1, 0, 1},
-         {-0.5, 0, 0.5, 0, -0.5}, 4.5, 0.6875},
-        {"periodic wave before", true, {0, 1, 2, 3, 4}, {1, 0, -1, 0, 1},
-         {-0.5, 0, 0.5, 0, -0.5}, -3.5, 0.6875},
+        {"periodic wave wrapped",
+         true,
+         {0, 1, 2, 3, 4},
+         {1, 0, -1, 0, 1},
+         {-0.5, 0, 0.5, 0, -0.5},
+         4.5,
+         0.6875},
+        {"periodic wave before",
+         true,
+         {0, 1, 2, 3, 4},
+         {1, 0, -1, 0, 1},
+         {-0.5, 0, 0.5, 0, -0.5},
+         -3.5,
+         0.6875},
     };
     for (const TableCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,15 +184,25 @@ TEST(SplineDegenerate, RepeatedPointsAreDropped) {
         bool closed;
         std::vector<VERTEX> raw, clean;
     } cases[] = {
-        {"open, inner repeat", false, {V(0, 0), V(2, 1), V(2, 1), V(4, 0), V(6, 3)},
+        {"open, inner repeat",
+         false,
+         {V(0, 0), V(2, 1), V(2, 1), V(4, 0), V(6, 3)},
          {V(0, 0), V(2, 1), V(4, 0), V(6, 3)}},
-        {"open, first repeated", false, {V(0, 0), V(0, 0), V(2, 1), V(4, 0)},
+        {"open, first repeated",
+         false,
+         {V(0, 0), V(0, 0), V(2, 1), V(4, 0)},
          {V(0, 0), V(2, 1), V(4, 0)}},
-        {"open, last repeated thrice", false, {V(0, 0), V(2, 1), V(4, 0), V(4, 0), V(4, 0)},
+        {"open, last repeated thrice",
+         false,
+         {V(0, 0), V(2, 1), V(4, 0), V(4, 0), V(4, 0)},
          {V(0, 0), V(2, 1), V(4, 0)}},
-        {"closed, inner repeat", true, {V(0, 0), V(3, 0), V(3, 0), V(3, 3), V(0, 3)},
+        {"closed, inner repeat",
+         true,
+         {V(0, 0), V(3, 0), V(3, 0), V(3, 3), V(0, 3)},
          {V(0, 0), V(3, 0), V(3, 3), V(0, 3)}},
-        {"closed, last equals first", true, {V(0, 0), V(3, 0), V(3, 3), V(0, 3), V(0, 0)},
+        {"closed, last equals first",
+         true,
+         {V(0, 0), V(3, 0), V(3, 3), V(0, 3), V(0, 0)},
          {V(0, 0), V(3, 0), V(3, 3), V(0, 3)}},
     };
     for (const Case &c : cases) {
@@ -188,6 +213,34 @@ TEST(SplineDegenerate, RepeatedPointsAreDropped) {
             ASSERT_TRUE(std::isfinite(a.x) && std::isfinite(a.y)) << s;
             EXPECT_NEAR(a.x, b.x, 1e-12) << s;
             EXPECT_NEAR(a.y, b.y, 1e-12) << s;
+        }
+    }
+}
+
+// Degenerate rows never divide by zero (nor make 0/0) on the way.
+TEST(SplineDegenerate, NoDivisionByZero) {
+    const std::vector<std::vector<VERTEX>> rows = {
+        {V(1, 1)},
+        {V(1, 1), V(1, 1)},
+        {V(0, 0), V(4, 2)},
+        {V(0, 0), V(0, 0), V(4, 2)},
+        {V(2, 2), V(2, 2), V(2, 2), V(2, 2)},
+        {V(0, 0), V(2, 1), V(2, 1), V(4, 0), V(6, 3)},
+        {V(0, 0), V(3, 0), V(3, 3), V(0, 3), V(0, 0)},
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (int closed = 0; closed < 2; ++closed) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            Curve c(rows[r], closed);
+            for (double s = 0; s <= 1; s += 0.125) c.at(s);
+            std::vector<VERTEX> out;
+            int n = static_cast<int>(rows[r].size());
+            if (closed)
+                close_spline_points(n, rows[r].data(), 16, &out);
+            else
+                open_spline_points(n, rows[r].data(), 16, &out);
+            EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID))
+                << "row " << r << (closed ? " closed" : " open");
         }
     }
 }
@@ -352,9 +405,12 @@ TEST(SplineHostile, EveryFunctionReturns) {
     for (double b : bad) {
         SCOPED_TRACE(b);
         std::vector<VERTEX> p = {V(0, 0), V(b, 1), V(2, b), V(3, 0)};
-        EXPECT_EQ(open_spline_points(4, p.data(), 28, &out), static_cast<int>(out.size()));
-        EXPECT_EQ(close_spline_points(4, p.data(), 28, &out), static_cast<int>(out.size()));
-        for (const VERTEX &v : out) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+        for (int closed = 0; closed < 2; ++closed) {
+            int got = closed ? close_spline_points(4, p.data(), 28, &out)
+                             : open_spline_points(4, p.data(), 28, &out);
+            EXPECT_EQ(got, static_cast<int>(out.size()));
+            for (const VERTEX &v : out) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+        }
         Curve o(p, false), c(p, true);
         for (double s : {0.0, 0.5, 1.0, b, -b}) {
             o.at(s);
@@ -362,7 +418,9 @@ TEST(SplineHostile, EveryFunctionReturns) {
         }
         Curve good({V(0, 0), V(1, 2), V(3, 1), V(4, 4)}, true);
         VERTEX q = good.at(b);
-        if (std::isfinite(b)) EXPECT_TRUE(std::isfinite(q.x));
+        if (std::isfinite(b)) {
+            EXPECT_TRUE(std::isfinite(q.x));
+        }
     }
     // Non-finite points give no samples at all.
     std::vector<VERTEX> p = {V(0, 0), V(kNaN, 1), V(2, 2)};

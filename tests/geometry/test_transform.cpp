@@ -19,20 +19,19 @@ TEST(Transforms, TableOfCasesRoundToCalcuDigits) {
         double x, y, wx, wy;
     } cases[] = {
         {"rotate 90", [](double *x, double *y) { return rotation(x, y, 0, 0, 90); }, 1, 0, 0, 1},
-        {"rotate 360 only rounds",
-         [](double *x, double *y) { return rotation(x, y, 0, 0, 360); }, 1.23456789012345, 2,
-         1.2345678901, 2},
+        {"rotate 360 only rounds", [](double *x, double *y) { return rotation(x, y, 0, 0, 360); },
+         1.23456789012345, 2, 1.2345678901, 2},
         {"rotate 180 about a centre",
          [](double *x, double *y) { return rotation(x, y, 1, 1, 180); }, 3, 2, -1, 0},
         {"rotate -90", [](double *x, double *y) { return rotation(x, y, 0, 0, -90); }, 0, 2, 2, 0},
         {"move", [](double *x, double *y) { return parallel(x, y, 0.1, 0.2); }, 1.5, 2.5, 1.6, 2.7},
-        {"mirror in the x axis",
-         [](double *x, double *y) { return symmetry(0, 0, 10, 0, x, y); }, 1, 1, 1, -1},
+        {"mirror in the x axis", [](double *x, double *y) { return symmetry(0, 0, 10, 0, x, y); },
+         1, 1, 1, -1},
         {"mirror of a point on the line",
          [](double *x, double *y) { return symmetry(0, 0, 10, 0, x, y); }, 0.12345678901234, 0,
          0.123456789, 0},
-        {"mirror in y = x", [](double *x, double *y) { return symmetry(0, 0, 5, 5, x, y); }, 2,
-         0, 0, 2},
+        {"mirror in y = x", [](double *x, double *y) { return symmetry(0, 0, 5, 5, x, y); }, 2, 0,
+         0, 2},
         {"mirror in a vertical line",
          [](double *x, double *y) { return symmetry(3, -1, 3, 4, x, y); }, 1, 7, 5, 7},
         {"scale by 0", [](double *x, double *y) { return scaling(x, y, 4, -3, 0); }, 9, 9, 4, -3},
@@ -98,8 +97,8 @@ TEST(AngleCheck, BringsAnglesIntoZeroTo360) {
     struct Case {
         double in, out;
     } cases[] = {
-        {-30, 330}, {750, 30}, {360, 360}, {-360, 0}, {720, 360}, {0, 0},
-        {359.5, 359.5}, {-0.25, 359.75}, {1080.5, 0.5}, {-725, 355},
+        {-30, 330}, {750, 30},      {360, 360},      {-360, 0},     {720, 360},
+        {0, 0},     {359.5, 359.5}, {-0.25, 359.75}, {1080.5, 0.5}, {-725, 355},
     };
     for (const Case &c : cases) {
         double a = c.in;

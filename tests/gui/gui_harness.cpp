@@ -1,11 +1,13 @@
 #include "tests/gui/gui_harness.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
 #include "database/diag.h"
 #include "database/settings.h"
@@ -13,6 +15,9 @@
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/main_window.h"
 #include "editor/mouse.h"
+
+// After gtest: the X headers define macros (None, Bool) that gtest uses as names.
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -99,13 +104,18 @@ GdkPixbuf *area_pixbuf() {
 
 }  // namespace
 
-const std::string &gui_home() { return home; }
-const std::string &gui_startup_output() { return startup_output; }
+const std::string &gui_home() {
+    return home;
+}
+const std::string &gui_startup_output() {
+    return startup_output;
+}
 
-void gui_start(const std::vector<std::string> &args) {
+void gui_start(const std::vector<std::string> &args, const std::function<void()> &before) {
     static bool once = false;
     if (!once) {
         once = true;
+        setenv("GSETTINGS_BACKEND", "memory", 1);  // the file chooser keeps no settings
         g_log_set_default_handler(log_handler, nullptr);
         for (const char *d : {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango", "GdkPixbuf"})
             g_log_set_handler(d, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK), log_handler,
@@ -125,8 +135,10 @@ void gui_start(const std::vector<std::string> &args) {
     for (std::string &s : all) argv.push_back(&s[0]);
     argv.push_back(nullptr);
 
+    if (before) before();
     // The first start reports the missing configuration file.
-    answers.push_front(Expected{"MsgBox", [](GtkWidget *d) { gui_click(d, "OK"); }});
+    if (!g_file_test((home + "/.dravik/dravikrc").c_str(), G_FILE_TEST_EXISTS))
+        answers.push_front(Expected{"MsgBox", [](GtkWidget *d) { gui_click(d, "OK"); }});
     diag_capture_begin();
     app_startup(static_cast<int>(all.size()), argv.data());
     startup_output = diag_capture_end();
@@ -144,6 +156,10 @@ void gui_stop() {
         running = false;
     }
     dialog_test_hook = nullptr;
+    if (!home.empty() && getenv("DRAVIK_GUI_KEEP") == nullptr) {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
     if (!answers.empty()) {
         ADD_FAILURE() << answers.size() << " dialog answers not used";
         answers.clear();
@@ -171,8 +187,12 @@ bool gui_pump_until(const std::function<bool()> &cond, int timeout_ms) {
 void gui_expect_dialog(const char *kind, DialogAnswer answer) {
     answers.push_back(Expected{kind, std::move(answer)});
 }
-size_t gui_answers_left() { return answers.size(); }
-void gui_answers_clear() { answers.clear(); }
+size_t gui_answers_left() {
+    return answers.size();
+}
+void gui_answers_clear() {
+    answers.clear();
+}
 
 GtkWidget *gui_find(GtkWidget *root, const char *name) {
     std::vector<GtkWidget *> out;
@@ -196,7 +216,9 @@ void gui_click(GtkWidget *dialog, const char *name) {
     gtk_button_clicked(GTK_BUTTON(b));
 }
 
-void gui_wm_close(GtkWidget *window) { gtk_window_close(GTK_WINDOW(window)); }
+void gui_wm_close(GtkWidget *window) {
+    gtk_window_close(GTK_WINDOW(window));
+}
 
 void gui_send_key(GtkWidget *window, guint keyval) {
     GdkWindow *gw = gtk_widget_get_window(window);
@@ -224,7 +246,9 @@ std::vector<std::string> gui_take_toolkit_messages() {
     return out;
 }
 
-int gui_back_pixel(int x, int y) { return display_pixel(x, y); }
+int gui_back_pixel(int x, int y) {
+    return display_pixel(x, y);
+}
 
 int gui_window_pixel(int x, int y) {
     GdkPixbuf *pb = area_pixbuf();
@@ -254,18 +278,50 @@ void gui_mouse_up(int button, int modifier, int x, int y) {
     Dravik_MouseUp(drawing_area, button, modifier, x, y);
 }
 
-void gui_real_button(int x, int y, guint button, bool press) {
-    GdkWindow *gw = gtk_widget_get_window(drawing_area);
-    gdk_test_simulate_button(gw, x, y, button, static_cast<GdkModifierType>(0),
-                             press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
-    gdk_display_sync(gdk_window_get_display(gw));
+namespace {
+
+// XTest of the X server, loaded at run time (the toolkit's own test events
+// are sent events, which its input extension ignores).
+using FakeButton = int (*)(Display *, unsigned int, int, unsigned long);
+using FakeMotion = int (*)(Display *, int, int, int, unsigned long);
+FakeButton fake_button = nullptr;
+FakeMotion fake_motion = nullptr;
+
+bool load_xtest() {
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        void *lib = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+        if (lib != nullptr) {
+            fake_button = reinterpret_cast<FakeButton>(dlsym(lib, "XTestFakeButtonEvent"));
+            fake_motion = reinterpret_cast<FakeMotion>(dlsym(lib, "XTestFakeMotionEvent"));
+        }
+    }
+    return fake_button != nullptr && fake_motion != nullptr;
+}
+
+Display *xdisplay() {
+    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
+}
+
+}  // namespace
+
+bool gui_real_events_available() {
+    return load_xtest();
 }
 
 void gui_real_motion(int x, int y) {
+    if (!load_xtest()) return;
     GdkWindow *gw = gtk_widget_get_window(drawing_area);
     int ox = 0, oy = 0;
     gdk_window_get_origin(gw, &ox, &oy);
-    GdkSeat *seat = gdk_display_get_default_seat(gdk_window_get_display(gw));
-    gdk_device_warp(gdk_seat_get_pointer(seat), gdk_window_get_screen(gw), ox + x, oy + y);
-    gdk_display_sync(gdk_window_get_display(gw));
+    fake_motion(xdisplay(), -1, ox + x, oy + y, 0);
+    gdk_display_flush(gdk_display_get_default());
+}
+
+void gui_real_button(int x, int y, guint button, bool press) {
+    if (!load_xtest()) return;
+    gui_real_motion(x, y);
+    fake_button(xdisplay(), button, press ? 1 : 0, 0);
+    gdk_display_flush(gdk_display_get_default());
 }

@@ -12,8 +12,13 @@
 // first-start message of the configuration answered with OK, then the loop is
 // pumped until the drawing area is configured and drawn. The banner and
 // everything else said on standard output during start-up is kept.
-void gui_start(const std::vector<std::string> &args = {});
-// Releases everything (app_shutdown) if the program is still up.
+// before runs with the scratch HOME set, before the program starts (to write
+// a configuration file, for example); the first-start message is expected
+// only when no configuration file exists then.
+void gui_start(const std::vector<std::string> &args = {},
+               const std::function<void()> &before = nullptr);
+// Releases everything (app_shutdown) if the program is still up and removes
+// the scratch HOME (kept when DRAVIK_GUI_KEEP is set).
 void gui_stop();
 const std::string &gui_home();
 const std::string &gui_startup_output();
@@ -60,6 +65,8 @@ void gui_mouse_move(int button, int modifier, int x, int y);
 void gui_mouse_up(int button, int modifier, int x, int y);
 
 // Real pointer events through the X server (XTest), at drawing-area window
-// positions; toolkit buttons 1 to 5.
+// positions; toolkit buttons 1 to 5. Available when the X test library can
+// be loaded.
+bool gui_real_events_available();
 void gui_real_button(int x, int y, guint button, bool press);
 void gui_real_motion(int x, int y);

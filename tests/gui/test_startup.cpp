@@ -18,14 +18,16 @@
 namespace {
 
 class Startup : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         gui_stop();
         for (const std::string &m : gui_take_toolkit_messages()) ADD_FAILURE() << m;
     }
 };
 
-std::string title() { return gtk_window_get_title(GTK_WINDOW(MainWindow)); }
+std::string title() {
+    return gtk_window_get_title(GTK_WINDOW(MainWindow));
+}
 
 std::string read_file(const std::string &path) {
     std::ifstream f(path, std::ios::binary);
@@ -34,7 +36,9 @@ std::string read_file(const std::string &path) {
     return ss.str();
 }
 
-std::string config_file() { return gui_home() + "/.dravik/dravikrc"; }
+std::string config_file() {
+    return gui_home() + "/.dravik/dravikrc";
+}
 
 TEST_F(Startup, TitleFollowsTheCommandLine) {
     struct Case {
@@ -49,8 +53,8 @@ TEST_F(Startup, TitleFollowsTheCommandLine) {
     };
     for (const Case &c : cases) {
         gui_start(c.args);
-        std::string want = c.untitled ? std::string(dravik_user.CurrentPath) + "/NoName.dxf"
-                                      : std::string(c.name);
+        std::string want =
+            c.untitled ? std::string(dravik_user.CurrentPath) + "/NoName.dxf" : std::string(c.name);
         EXPECT_EQ(title(), " [ " + want + " ] - Dravik Version 0.9.6");
         EXPECT_EQ(std::string(NowFile), want);
         // Nothing is read: the start-up drawing is all there is.
@@ -100,8 +104,21 @@ TEST_F(Startup, BannerAndStatusRow) {
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
 
-    StatusMsg("Reading");
-    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(statusbar)), "Reading");
+    // The status line is drawn at once, before the loop runs again.
+    GtkAllocation sa;
+    gtk_widget_get_allocation(statusbar, &sa);
+    GdkWindow *gw = gtk_widget_get_window(MainWindow);
+    auto shot = [&] {
+        GdkPixbuf *pb = gdk_pixbuf_get_from_window(gw, sa.x, sa.y, sa.width, sa.height);
+        std::string bytes(reinterpret_cast<const char *>(gdk_pixbuf_read_pixels(pb)),
+                          gdk_pixbuf_get_byte_length(pb));
+        g_object_unref(pb);
+        return bytes;
+    };
+    const std::string empty = shot();
+    StatusMsg("Reading WWWWWWWW");
+    EXPECT_NE(shot(), empty);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(statusbar)), "Reading WWWWWWWW");
     EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(statusbar)));
 }
 
@@ -146,7 +163,7 @@ TEST_F(Startup, StartupDrawingIsShownWhiteOnBlack) {
 TEST_F(Startup, EndingStoresTheGeometryOnlyInWinMode2) {
     struct Case {
         int mode;
-        int x, y;          // frame position on the screen
+        int x, y;            // frame position on the screen
         int want_x, want_y;  // stored (mode 2)
     };
     const Case cases[] = {
@@ -184,6 +201,29 @@ TEST_F(Startup, EndingStoresTheGeometryOnlyInWinMode2) {
             EXPECT_EQ(after, before);
             EXPECT_EQ(dravik_system.win_x_pos, keep_x);
         }
+        gui_stop();
+    }
+}
+
+TEST_F(Startup, StoredPositionPlacesTheWindowNeverOffScreen) {
+    struct Case {
+        int mode, x, y;
+        int want_x, want_y;
+    };
+    const Case cases[] = {{1, 30, 40, 30, 40}, {1, -16, -20, 0, 0}};
+    for (const Case &c : cases) {
+        gui_start({}, [&] {
+            std::string dir = gui_home() + "/.dravik";
+            g_mkdir_with_parents(dir.c_str(), 0750);
+            std::ofstream(dir + "/dravikrc") << "WinMode\n  " << c.mode << "\nwin_x_pos\n  " << c.x
+                                             << "\nwin_y_pos\n  " << c.y << "\nEOF\n";
+        });
+        GdkRectangle r{};
+        EXPECT_TRUE(gui_pump_until([&] {
+            gdk_window_get_frame_extents(gtk_widget_get_window(MainWindow), &r);
+            return r.x == c.want_x && r.y == c.want_y;
+        })) << r.x
+            << ", " << r.y;
         gui_stop();
     }
 }
