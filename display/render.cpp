@@ -76,6 +76,11 @@ int LineK(GtkWidget *, double sx, double sy, double ex, double ey, int style, in
     g.ey[1] = ey;
     pp(&g);
     double L = g.l;
+    // The first dash reaches the end: one piece, no direction needed.
+    if (M * unit >= L) {
+        device_piece(sx, sy, ex, ey);
+        return 1;
+    }
     g.angle = 0;
     la(&g);
     double a = degrad(g.angle);

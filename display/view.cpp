@@ -3,10 +3,12 @@
 #include "display/view.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "database/diag.h"
 #include "database/settings.h"
 #include "display/display_hooks.h"
+#include "display/raster.h"
 #include "display/repaint.h"
 #include "geometry/geo.h"
 
@@ -37,8 +39,8 @@ struct Batch {
     double dash[6] = {};
     int double_dash = 0;
     int bg = 0;
-    bool lines = false;               // the cairo path holds line pieces
-    std::vector<int> points;          // pixel pieces, x y pairs
+    std::vector<int> lines;   // line pieces, x1 y1 x2 y2
+    std::vector<int> points;  // pixel pieces, x y
 };
 
 Batch batch;
@@ -62,28 +64,65 @@ bool same_pen(const DRAVIK_GC &p) {
     return true;
 }
 
+// The image surface a context draws on, when its pixels can be written.
+cairo_surface_t *image_target(cairo_t *cr) {
+    cairo_surface_t *s = cairo_get_target(cr);
+    if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    cairo_format_t f = cairo_image_surface_get_format(s);
+    if (f != CAIRO_FORMAT_RGB24 && f != CAIRO_FORMAT_ARGB32) return nullptr;
+    if (cairo_image_surface_get_data(s) == nullptr) return nullptr;
+    return s;
+}
+
 void flush_batch() {
     cairo_t *cr = batch.cr;
     if (cr == nullptr) return;
-    if (batch.lines) {
-        cairo_set_line_width(cr, batch.width);
-        if (batch.ndash > 0 && batch.double_dash) {
-            set_source(cr, batch.bg);
+    if (batch.lines.empty() && batch.points.empty()) return;
+    cairo_surface_t *img = image_target(cr);
+    if (img && batch.ndash == 0) {
+        // Solid pieces are set pixel by pixel: far faster than stroking.
+        cairo_surface_flush(img);
+        unsigned char *data = cairo_image_surface_get_data(img);
+        int stride = cairo_image_surface_get_stride(img);
+        int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+        uint32_t c = 0xFF000000u | (uint32_t)(batch.color & 0xFFFFFF);
+        const std::vector<int> &l = batch.lines;
+        for (std::size_t i = 0; i < l.size(); i += 4)
+            raster_line(data, stride, w, h, l[i], l[i + 1], l[i + 2], l[i + 3], batch.width, c);
+        const std::vector<int> &p = batch.points;
+        for (std::size_t i = 0; i < p.size(); i += 2)
+            if (p[i] >= 0 && p[i] < w && p[i + 1] >= 0 && p[i + 1] < h)
+                *reinterpret_cast<uint32_t *>(data + (std::size_t)p[i + 1] * stride + 4 * p[i]) = c;
+        cairo_surface_mark_dirty(img);
+    } else {
+        if (!batch.lines.empty()) {
+            // One-pixel lines through pixel centres: +0.5 for odd widths.
+            double off = (batch.width & 1) ? 0.5 : 0.0;
+            const std::vector<int> &l = batch.lines;
+            for (std::size_t i = 0; i < l.size(); i += 4) {
+                cairo_move_to(cr, l[i] + off, l[i + 1] + off);
+                cairo_line_to(cr, l[i + 2] + off, l[i + 3] + off);
+            }
+            cairo_set_line_width(cr, batch.width);
+            if (batch.ndash > 0 && batch.double_dash) {
+                set_source(cr, batch.bg);
+                cairo_set_dash(cr, nullptr, 0, 0);
+                cairo_stroke_preserve(cr);
+            }
+            cairo_set_dash(cr, batch.dash, batch.ndash, 0);
+            set_source(cr, batch.color);
+            cairo_stroke(cr);
             cairo_set_dash(cr, nullptr, 0, 0);
-            cairo_stroke_preserve(cr);
         }
-        cairo_set_dash(cr, batch.dash, batch.ndash, 0);
-        set_source(cr, batch.color);
-        cairo_stroke(cr);
-        batch.lines = false;
+        if (!batch.points.empty()) {
+            set_source(cr, batch.color);
+            for (std::size_t i = 0; i < batch.points.size(); i += 2)
+                cairo_rectangle(cr, batch.points[i], batch.points[i + 1], 1, 1);
+            cairo_fill(cr);
+        }
     }
-    if (!batch.points.empty()) {
-        set_source(cr, batch.color);
-        for (std::size_t i = 0; i < batch.points.size(); i += 2)
-            cairo_rectangle(cr, batch.points[i], batch.points[i + 1], 1, 1);
-        cairo_fill(cr);
-        batch.points.clear();
-    }
+    batch.lines.clear();
+    batch.points.clear();
 }
 
 // Makes the batch take pieces of the current pen.
@@ -115,11 +154,7 @@ const double DEVICE_LIMIT = 4.0e6;
 void display_device_line(int x1, int y1, int x2, int y2) {
     record(DISPLAY_PIECE_LINE, x1, y1, x2, y2);
     if (!begin_piece()) return;
-    // One-pixel lines through pixel centres: +0.5 for odd widths.
-    double off = (current_pen.width & 1) ? 0.5 : 0.0;
-    cairo_move_to(batch.cr, x1 + off, y1 + off);
-    cairo_line_to(batch.cr, x2 + off, y2 + off);
-    batch.lines = true;
+    batch.lines.insert(batch.lines.end(), {x1, y1, x2, y2});
 }
 
 void display_device_point(int x, int y) {
@@ -182,7 +217,22 @@ int to_int_clamped(long double v) {
 }
 }  // namespace
 
+namespace {
+// The double result when it is far enough from a whole number that the
+// extended computation truncates to the same int; else 0x7fffffff.
+const int NEED_EXACT = 0x7fffffff;
+inline int quick(double v) {
+    if (!(std::fabs(v) < DEVICE_LIMIT)) return NEED_EXACT;
+    double f = std::fabs(v - std::trunc(v));
+    if (f < 1e-6 || f > 1 - 1e-6) return NEED_EXACT;
+    return (int)v;
+}
+}  // namespace
+
 int ToDeviceX(double x) {
+    int q = quick(view_port_x1 + (x - world_window_x1) * (view_port_x2 - view_port_x1) /
+                                     (world_window_x2 - world_window_x1));
+    if (q != NEED_EXACT) return q;
     long double v = (long double)view_port_x1 + ((long double)x - world_window_x1) *
                                                     ((long double)view_port_x2 - view_port_x1) /
                                                     ((long double)world_window_x2 - world_window_x1);
@@ -190,6 +240,9 @@ int ToDeviceX(double x) {
 }
 
 int ToDeviceY(double y) {
+    int q = quick(view_port_y1 - (y - world_window_y1) * (view_port_y1 - view_port_y2) /
+                                     (world_window_y2 - world_window_y1));
+    if (q != NEED_EXACT) return q;
     long double v = (long double)view_port_y1 - ((long double)y - world_window_y1) *
                                                     ((long double)view_port_y1 - view_port_y2) /
                                                     ((long double)world_window_y2 - world_window_y1);

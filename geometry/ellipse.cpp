@@ -105,6 +105,7 @@ int get_ellipse_focus(ELLIPSE e, VERTEX *f1, VERTEX *f2) {
     double x1 = e.CX - c, y1 = e.CY, x2 = e.CX + c, y2 = e.CY;
     rotation(&x1, &y1, e.CX, e.CY, phi);
     rotation(&x2, &y2, e.CX, e.CY, phi);
+    if (!finite2(x1, y1) || !finite2(x2, y2)) return 0;
     f1->x = x1;
     f1->y = y1;
     f2->x = x2;
@@ -155,6 +156,7 @@ int get_ellipse_se_point(ELLIPSE e, VERTEX *start, VERTEX *end) {
     double ex = a * cos(degrad(e.EA)), ey = b * sin(degrad(e.EA));
     to_world(e, phi, &sx, &sy);
     to_world(e, phi, &ex, &ey);
+    if (!finite2(sx, sy) || !finite2(ex, ey)) return 0;
     start->x = sg(sx, calcu_digits);
     start->y = sg(sy, calcu_digits);
     end->x = sg(ex, calcu_digits);

@@ -11,6 +11,7 @@
 // An ellipse whose K lies outside (0, 1], or whose a or centre is 0 or not
 // finite where it matters, is invalid: every function below that depends on
 // the curve's shape fails on it (0 as result or code, outputs untouched).
+// Results that would not be finite (huge coordinates) are failures too.
 // Points go between the world and the own frame through rotation and
 // parallel, which round to calcu_digits.
 //

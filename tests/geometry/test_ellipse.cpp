@@ -567,11 +567,12 @@ TEST(EllipseHostile, EveryFunctionReturns) {
             get_ellipse_a(e);
             get_ellipse_b(e);
             get_ellipse_angle(e);
-            get_ellipse_focus(e, &v, &w);
+            auto finite = [](const VERTEX &p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+            EXPECT_TRUE(!get_ellipse_focus(e, &v, &w) || (finite(v) && finite(w)));
             get_ellipse_angle_from_point(e, V(b, 1));
             get_ellipse_point_from_angle(e, b, &v);
-            get_ellipse_point_from_angle(e, 45, &v);
-            get_ellipse_se_point(e, &v, &w);
+            EXPECT_TRUE(!get_ellipse_point_from_angle(e, 45, &v) || finite(v));
+            EXPECT_TRUE(!get_ellipse_se_point(e, &v, &w) || (finite(v) && finite(w)));
             point_in_ellipse(&e, b, 1, 1e-6);
             point_in_ellipse(&e, 1, 1, b);
             point_on_ellipse(&e, b, b);
@@ -581,7 +582,9 @@ TEST(EllipseHostile, EveryFunctionReturns) {
             g = Line(b, 30, 1, b);
             lep(&g, e, 10);
             ellipse_tangent(&g, e, b);
-            ellipse_tangent(&g, e, 30);
+            if (ellipse_tangent(&g, e, 30)) {
+                EXPECT_TRUE(std::isfinite(g.sx[1]) && std::isfinite(g.ey[1]));
+            }
             g.cx[1] = b;
             g.r[2] = b;
             cc_check(&g);

@@ -127,6 +127,23 @@ TEST_F(PointerKeys, SizeStepRebuildsOnlyOnChange) {
     EXPECT_DOUBLE_EQ(view_port_y1, 3.0 * (h + 100));
 }
 
+// Overlays are painted over the shown tile at every redisplay, never into
+// the back surface.
+TEST_F(PointerKeys, OverlayIsPaintedOnTheWindowOnly) {
+    const int w = dravik_system.AreaWidth, h = dravik_system.AreaHeight;
+    draw_overlay_hook = [](GtkWidget *, cairo_t *cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 5, 5, 4, 4);
+        cairo_fill(cr);
+    };
+    UpDate();
+    EXPECT_TRUE(gui_pump_until([] { return gui_window_pixel(6, 6) == 0xFF0000; }));
+    EXPECT_EQ(gui_back_pixel(w + 6, h + 6), 0x000000);
+    draw_overlay_hook = nullptr;
+    UpDate();
+    EXPECT_TRUE(gui_pump_until([] { return gui_window_pixel(6, 6) == 0x000000; }));
+}
+
 TEST_F(PointerKeys, ModifierCodes) {
     struct Case {
         guint state;

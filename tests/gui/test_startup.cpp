@@ -13,6 +13,7 @@
 #include "database/settings.h"
 #include "display/view.h"
 #include "editor/main_window.h"
+#include "editor/stub_record.h"
 #include "tests/gui/gui_harness.h"
 
 namespace {
@@ -92,12 +93,34 @@ TEST_F(Startup, BannerAndStatusRow) {
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(length)), " L 50 ");
     // The row keeps its sizes in the default 800 x 600 window: 18 pixel rows,
     // the x readout left of the y readout.
-    GtkAllocation bx, lx, ly;
-    gtk_widget_get_allocation(gtk_widget_get_parent(mag), &bx);
+    struct Size {
+        GtkWidget *widget;
+        int width;
+        const char *command;  // what a click runs
+    };
+    const Size sizes[] = {
+        {gtk_widget_get_parent(mag), 80, "mag_box_click"},
+        {gtk_widget_get_parent(layer), 160, "cmd_LayerSet"},
+        {gtk_widget_get_parent(fillet), 80, "fillet_box_click"},
+        {gtk_widget_get_parent(length), 80, "length_box_click"},
+        {gtk_widget_get_parent(scroll_pitch), 80, "scroll_pitch_box_click"},
+        {MouseX, 80, nullptr},
+        {MouseY, 80, nullptr},
+    };
+    for (const Size &z : sizes) {
+        GtkAllocation a;
+        gtk_widget_get_allocation(z.widget, &a);
+        EXPECT_EQ(a.width, z.width) << gtk_widget_get_name(z.widget);
+        EXPECT_EQ(a.height, 18) << gtk_widget_get_name(z.widget);
+        if (z.command == nullptr) continue;
+        stub_calls_clear();
+        gtk_button_clicked(GTK_BUTTON(z.widget));
+        ASSERT_EQ(stub_calls.size(), 1u);
+        EXPECT_EQ(stub_calls[0].name, z.command);
+    }
+    GtkAllocation lx, ly;
     gtk_widget_get_allocation(MouseX, &lx);
     gtk_widget_get_allocation(MouseY, &ly);
-    EXPECT_EQ(bx.width, 80);
-    EXPECT_EQ(bx.height, 18);
     EXPECT_LT(lx.x, ly.x);
     int w = 0, h = 0;
     gtk_window_get_size(GTK_WINDOW(MainWindow), &w, &h);
