@@ -41,7 +41,9 @@ DIMENSION &DIMENSION::operator=(const DIMENSION &o) {
     return *this;
 }
 
-DIMENSION::~DIMENSION() { free_arrays(); }
+DIMENSION::~DIMENSION() {
+    free_arrays();
+}
 
 void DIMENSION::free_arrays() {
     std::free(Stroke);

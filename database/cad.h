@@ -4,7 +4,8 @@
 // Records are plain structures. DIMENSION, POLYLINE and BLOCK own the arrays
 // and inner lists they point to and copy them with value semantics: a copy of
 // a record is independent of the original, so a journal before-image never
-// shares storage with the live record.
+// shares storage with the live record. A DIMENSION's arrays are made with
+// malloc (or calloc) and released with free.
 //
 // Names chosen here where the design gives none are marked "(name ours)".
 #pragma once
@@ -152,13 +153,13 @@ struct DIMENSION {
     int FontType;
     float FontHeight;
     float FontSpace;
-    float WordSpace;    // (name ours) space width, gap before the small texts
-    float SpaceUnder;   // (name ours) gap for vertical alignments 1 and 4
+    float WordSpace;   // (name ours) space width, gap before the small texts
+    float SpaceUnder;  // (name ours) gap for vertical alignments 1 and 4
     float Angle;
     double SearchPointX, SearchPointY;
     int StartPoint;
-    int HorizontalAlign;  // (name ours) 0-2
-    int VerticalAlign;    // (name ours) 0-4
+    int HorizontalAlign;            // (name ours) 0-2
+    int VerticalAlign;              // (name ours) 0-4
     double BaseStartX, BaseStartY;  // (name ours) text base line start
     double BaseEndX, BaseEndY;      // (name ours) text base line end
     int StrokeNum;                  // (name ours) cached stroke count
@@ -181,8 +182,8 @@ struct INSERT {
     int style;
     double x, y;
     double angle;
-    double scale_x, scale_y;     // (names ours)
-    int column_num, row_num;     // (names ours)
+    double scale_x, scale_y;         // (names ours)
+    int column_num, row_num;         // (names ours)
     double column_pitch, row_pitch;  // (names ours)
 };
 

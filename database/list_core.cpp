@@ -112,7 +112,7 @@ namespace list_core {
 namespace {
 
 // A walk at least this long builds the table.
-constexpr int kIndexWalk = 64;
+int index_walk = 64;
 
 // Never destroyed: records with lists may be freed by static destructors.
 std::unordered_set<const ListIndex *> &live_tables() {
@@ -163,6 +163,22 @@ int length(const LIST_INFO *list) {
     int n = 0;
     for (CAD_LIST *p = list->head; p != nullptr; p = p->next) ++n;
     return n;
+}
+
+// Walks from the head to node; NULL when it is not on the list. prev gets its
+// predecessor, steps (when given) the number of nodes passed.
+CAD_LIST *walk_to(LIST_INFO *list, const CAD_LIST *node, CAD_LIST **prev, int *steps = nullptr) {
+    int n = 0;
+    CAD_LIST *before = nullptr;
+    CAD_LIST *p = list->head;
+    while (p != nullptr && p != node) {
+        before = p;
+        p = p->next;
+        ++n;
+    }
+    *prev = before;
+    if (steps != nullptr) *steps = n;
+    return p;
 }
 
 void seal(LIST_INFO *list, ListIndex *ix) {
@@ -224,25 +240,27 @@ bool unlink(LIST_INFO *list, CAD_LIST *node) {
     CAD_LIST *prev = nullptr;
     if (ix != nullptr) {
         PtrMap::Slot *s = ix->pred.find(node);
-        if (s == nullptr) return false;
-        prev = static_cast<CAD_LIST *>(s->val);
-        if ((prev == nullptr ? list->head : prev->next) != node) {
-            drop_index(list);  // relinked behind our back: walk instead
+        if (s != nullptr) {
+            prev = static_cast<CAD_LIST *>(s->val);
+            if ((prev == nullptr ? list->head : prev->next) != node) ix = nullptr;
+        } else if (walk_to(list, node, &prev) != nullptr) {
+            ix = nullptr;  // on the list but not in the table
+        } else {
+            return false;  // the walk agrees: not on the list
+        }
+        if (ix == nullptr) {
+            // relinked behind our back: forget the table and walk
+            drop_index(list);
             return unlink(list, node);
         }
     } else {
         int steps = 0;
-        CAD_LIST *p = list->head;
-        while (p != nullptr && p != node) {
-            prev = p;
-            p = p->next;
-            ++steps;
-        }
+        CAD_LIST *p = walk_to(list, node, &prev, &steps);
         if (p == nullptr) {
-            if (steps >= kIndexWalk) build(list, steps);
+            if (steps >= index_walk) build(list, steps);
             return false;
         }
-        if (steps >= kIndexWalk) {
+        if (steps >= index_walk) {
             build(list, length(list));
             ix = table(list);
         }
@@ -255,11 +273,16 @@ bool unlink(LIST_INFO *list, CAD_LIST *node) {
     if (next == nullptr) list->tail = prev;
     if (list->head == nullptr) list->tail = nullptr;
     if (ix != nullptr) {
-        if (next != nullptr) ix->pred.find(next)->val = prev;
-        ix->pred.erase(node);
-        PtrMap::Slot *d = ix->node_of.find(node->data);
-        if (d != nullptr && d->val == node) ix->node_of.erase(node->data);
-        seal(list, ix);
+        PtrMap::Slot *ns = next == nullptr ? nullptr : ix->pred.find(next);
+        if (next != nullptr && ns == nullptr) {
+            drop_index(list);  // the successor was linked by hand
+        } else {
+            if (ns != nullptr) ns->val = prev;
+            ix->pred.erase(node);
+            PtrMap::Slot *d = ix->node_of.find(node->data);
+            if (d != nullptr && d->val == node) ix->node_of.erase(node->data);
+            seal(list, ix);
+        }
     }
     node->next = nullptr;
     return true;
@@ -269,7 +292,20 @@ CAD_LIST *find_data(LIST_INFO *list, const void *data) {
     ListIndex *ix = table(list);
     if (ix != nullptr) {
         PtrMap::Slot *s = ix->node_of.find(data);
-        return s == nullptr ? nullptr : static_cast<CAD_LIST *>(s->val);
+        if (s != nullptr) {
+            // trust a hit only while the node is linked where the table says
+            auto *n = static_cast<CAD_LIST *>(s->val);
+            PtrMap::Slot *p = ix->pred.find(n);
+            if (p != nullptr && n->data == data &&
+                (p->val == nullptr ? list->head : static_cast<CAD_LIST *>(p->val)->next) == n)
+                return n;
+        } else {
+            // a miss is confirmed by the walk, so the table never hides a node
+            CAD_LIST *n = list->head;
+            while (n != nullptr && n->data != data) n = n->next;
+            if (n == nullptr) return nullptr;
+        }
+        drop_index(list);  // relinked behind our back: walk and rebuild
     }
     int steps = 0;
     CAD_LIST *p = list->head;
@@ -277,8 +313,12 @@ CAD_LIST *find_data(LIST_INFO *list, const void *data) {
         p = p->next;
         ++steps;
     }
-    if (steps >= kIndexWalk) build(list, p == nullptr ? steps : length(list));
+    if (steps >= index_walk) build(list, p == nullptr ? steps : length(list));
     return p;
+}
+
+void set_index_walk(int steps) {
+    index_walk = steps;
 }
 
 }  // namespace list_core

@@ -18,5 +18,8 @@ CAD_LIST *find_data(LIST_INFO *list, const void *data);
 void drop_index(LIST_INFO *list);
 // Whether the list currently keeps a lookup table (for tests and benchmarks).
 bool has_index(const LIST_INFO *list);
+// A walk of at least `steps` nodes builds a table (default 64). Tests raise it
+// to compare results with and without tables.
+void set_index_walk(int steps);
 
 }  // namespace list_core

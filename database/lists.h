@@ -11,9 +11,10 @@
 // Each list may keep a lookup table beside it (LIST_INFO::index) so that an
 // identity search or an unlink does not walk the list; it is built when a
 // walk gets long and dropped when the list becomes empty. Node order and
-// results are those of the plain walk. A LIST_INFO copied by assignment never
-// shares the table (the copy builds its own); hand a list over by copying
-// records, not heads.
+// results are those of the plain walk: a hit is used only while the node is
+// linked where the table says, and a miss is confirmed by a walk. A
+// LIST_INFO copied by assignment never shares the table (the copy builds its
+// own); hand a list over by copying records, not heads.
 //
 // Names chosen here where the design gives none are marked "(name ours)".
 #pragma once

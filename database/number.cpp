@@ -105,10 +105,15 @@ int FloatOut6(char *dst, double v, int dot) {
 }
 
 int FloatOut_n(char *dst, double v, int n, int dot) {
-    if (n < 0) n = 0;
     if (n > kMaxDecimals) n = kMaxDecimals;
+    if (n < -kMaxDecimals) n = -kMaxDecimals;
     double s = v < 0 ? -1.0 : 1.0;
     double a = sg(std::fabs(v), n);
+    if (n < 0) {  // rounded to tens, hundreds, ...; the division by 10^n may
+                  // leave it an ulp below the whole number
+        put_whole(dst, std::round(s * a), dot);
+        return 1;
+    }
     if (sg(a - std::floor(sg(a, n)), n) == 0.0) {
         put_whole(dst, s * a, dot);
         return 1;

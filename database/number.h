@@ -15,7 +15,8 @@ double sg(double value, int digits);
 
 // Fewest decimals that hold v: at most 3, 6 or n. With dot not 0 a whole
 // number gets a trailing point ("12."). Values of 1e21 and more are written
-// in exponent form ("1e+300"); FloatOut_n takes n from 0 to 30. dst needs
+// in exponent form ("1e+300"); FloatOut_n takes at most 30 decimals, and a
+// negative n rounds to tens, hundreds, ... (a whole number). dst needs
 // FLOAT_OUT_SIZE bytes. Each returns 1.
 int FloatOut(char *dst, double v, int dot);
 int FloatOut6(char *dst, double v, int dot);

@@ -52,10 +52,10 @@ void user_defaults() {
     set_text(dravik_user.BrowserCommand, "netscape %s");
 }
 
-// Centred for an 800 x 600 window; a screen smaller than that gives 0.
+// Centred for an 800 x 600 window, truncated towards zero; a screen smaller
+// than the window gives a negative position.
 int centred(int screen, int window) {
-    int pos = (screen - window) / 2;
-    return pos < 0 ? 0 : pos;
+    return (screen - window) / 2;
 }
 
 void system_defaults() {
@@ -104,10 +104,9 @@ void dimension_defaults() {
 
 void color_defaults() {
     static const int menu[25] = {
-        0x00FF00, 0x00FFFF, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0xFFC0CB,
-        0xFFA500, 0xDA70D6, 0xFFD700, 0xFF8EC7, 0xFF69B4, 0xDAA520, 0xADFF2F,
-        0x32CD32, 0x9ACD32, 0x5F9EA0, 0x4682B4, 0x48D1CC, 0xADD8E6, 0x7FFFD4,
-        0xF8F4D8, 0xE0E0E0, 0xB0B0B0, 0x808080,
+        0x00FF00, 0x00FFFF, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0xFFC0CB, 0xFFA500, 0xDA70D6,
+        0xFFD700, 0xFF8EC7, 0xFF69B4, 0xDAA520, 0xADFF2F, 0x32CD32, 0x9ACD32, 0x5F9EA0, 0x4682B4,
+        0x48D1CC, 0xADD8E6, 0x7FFFD4, 0xF8F4D8, 0xE0E0E0, 0xB0B0B0, 0x808080,
     };
     int *const slot[25] = {
         &dravik_color.ColorMenu01, &dravik_color.ColorMenu02, &dravik_color.ColorMenu03,

@@ -47,19 +47,21 @@ int LineRead(FILE *fp, char *line, std::size_t size) {
     if (size == 0) return -1;
     std::size_t max = size - 1 < LINE_READ_MAX ? size - 1 : LINE_READ_MAX;
     char buf[LINE_BUF_SIZE];
-    std::size_t n = 0;
-    bool any = false;   // a byte read since the last line feed
-    bool over = false;  // more bytes than the buffer holds
+    std::size_t n = 0;        // bytes stored
+    std::size_t counted = 0;  // bytes before the line feed, carriage returns included
+    bool any = false;         // a byte read since the last line feed
+    bool over = false;        // more bytes than the buffer holds
     int c;
     flockfile(fp);
     while ((c = getc_unlocked(fp)) != EOF) {
         any = true;
         if (c == '\n') break;
-        if (c == '\r') continue;
-        if (n < max)
-            buf[n++] = static_cast<char>(c);
-        else
+        if (counted == max) {
             over = true;
+            continue;
+        }
+        ++counted;
+        if (c != '\r') buf[n++] = static_cast<char>(c);
     }
     funlockfile(fp);
     if (c == EOF && !any) return 0;

@@ -15,11 +15,12 @@
 // ---- line reading and field splitting -----------------------------------------
 
 // Reads one line: 1 with the line in `line` (carriage returns dropped, line
-// feed removed), 0 at the end of the file, -1 for a line longer than the
-// buffer holds (size - 1 bytes, at most LINE_READ_MAX): such a line is
-// consumed whole and `line` is left as it was. A last line without a line
-// feed is delivered. The first form assumes a 255-byte buffer (lines of at
-// most 254 bytes); readers of long lines pass LINE_BUF_SIZE.
+// feed removed), 0 at the end of the file, -1 for a line of more bytes than
+// the buffer holds (size - 1, at most LINE_READ_MAX; carriage returns count
+// although they are not stored): such a line is consumed whole and `line` is
+// left as it was. A last line without a line feed is delivered. The first
+// form assumes a 255-byte buffer (lines of at most 254 bytes); readers of
+// long lines pass LINE_BUF_SIZE.
 int LineRead(FILE *fp, char *line);
 int LineRead(FILE *fp, char *line, std::size_t size);
 

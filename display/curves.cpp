@@ -62,8 +62,7 @@ std::vector<Interval> ellipse_window_angles(const ELLIPSE &e, double a, double b
 }
 
 // The last valid sample at or before index i (down to i - 3); false if none.
-bool sample_back(const ELLIPSE &e, double a0, double d, long long i, long long floor_i,
-                 VERTEX *v) {
+bool sample_back(const ELLIPSE &e, double a0, double d, long long i, long long floor_i, VERTEX *v) {
     for (long long j = i; j >= floor_i && j > i - 4; j--)
         if (get_ellipse_point_from_angle(e, a0 + j * d, v)) return true;
     return false;
@@ -119,8 +118,7 @@ int EllipseK(GtkWidget *w, ELLIPSE e, int style, int color) {
         }
     }
     VERTEX lastp, endp;
-    if (sample_back(e, e.SA, d, last, 0, &lastp) &&
-        get_ellipse_point_from_angle(e, e.EA, &endp))
+    if (sample_back(e, e.SA, d, last, 0, &lastp) && get_ellipse_point_from_angle(e, e.EA, &endp))
         LineDraw(w, lastp.x, lastp.y, endp.x, endp.y, style, color);
     return 1;
 }
@@ -195,7 +193,8 @@ int b_spline_Basic(GtkWidget *w, int n, VERTEX *pts, double step, int style, int
     std::vector<VERTEX> s;
     for (int i = 0; i + 3 < m; i++) {
         int k = b_spline_span(m, p.data(), i, step, &s);
-        for (int j = 1; j < k; j++) LineDraw(w, s[j - 1].x, s[j - 1].y, s[j].x, s[j].y, style, color);
+        for (int j = 1; j < k; j++)
+            LineDraw(w, s[j - 1].x, s[j - 1].y, s[j].x, s[j].y, style, color);
     }
     return 1;
 }

@@ -35,8 +35,9 @@ int display_style_kind(int style, int *max, int *min) {
 
 bool display_chord_on(int kind, long long i, int M, int N) {
     if (kind == 1) return true;
-    long long cycle = kind == 2 ? (long long)M + N : kind == 3 ? (long long)M + 3LL * N
-                                                               : (long long)M + 5LL * N;
+    long long cycle = kind == 2   ? (long long)M + N
+                      : kind == 3 ? (long long)M + 3LL * N
+                                  : (long long)M + 5LL * N;
     long long k = i % cycle + 1;
     if (k == cycle) return false;
     if (k <= M) return true;
@@ -50,6 +51,16 @@ bool display_chord_on(int kind, long long i, int M, int N) {
 namespace {
 inline bool finite4(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// sg at calcu_digits for a power of ten p it is exact for (0 to 22
+// decimals): the same steps, without the call.
+inline double round_to(double value, double p) {
+    double s = value < 0 ? -1.0 : 1.0;
+    double m = std::fabs(value) * p;
+    if (m >= 4503599627370496.0) return value;
+    double t = std::floor(m + 0.5);
+    return t * s / p;
 }
 
 inline void device_piece(double x1, double y1, double x2, double y2) {
@@ -69,18 +80,29 @@ int LineK(GtkWidget *, double sx, double sy, double ex, double ey, int style, in
         return 1;
     }
     double unit = 1.0 / Mag;
-    GEO_DATA g;
-    g.sx[1] = sx;
-    g.sy[1] = sy;
-    g.ex[1] = ex;
-    g.ey[1] = ey;
-    pp(&g);
-    double L = g.l;
+    double ddx = ex - sx, ddy = ey - sy;
+    double L = sqrt(ddx * ddx + ddy * ddy);  // as pp
     // The first dash reaches the end: one piece, no direction needed.
     if (M * unit >= L) {
         device_piece(sx, sy, ex, ey);
         return 1;
     }
+    // A walk of millions of elements (an unclipped segment far longer than
+    // the window) starts at the window instead: the pieces outside it would
+    // not show.
+    if (L / (std::min(M, N) * unit) > 1e6) {
+        int r = LineCheckDraw(&sx, &sy, &ex, &ey);
+        if (r == 0) return 1;
+        ddx = ex - sx;
+        ddy = ey - sy;
+        L = sqrt(ddx * ddx + ddy * ddy);
+        if (L / (std::min(M, N) * unit) > 1e7) return 1;
+    }
+    GEO_DATA g;
+    g.sx[1] = sx;
+    g.sy[1] = sy;
+    g.ex[1] = ex;
+    g.ey[1] = ey;
     g.angle = 0;
     la(&g);
     double a = degrad(g.angle);
@@ -95,11 +117,16 @@ int LineK(GtkWidget *, double sx, double sy, double ex, double ey, int style, in
         len[n++] = N * unit;
         len[n++] = N * unit;
     }
+    static const double pow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool exact_p = calcu_digits >= 0 && calcu_digits <= 22;
+    const double p = exact_p ? pow10[calcu_digits] : 1;
     double cx = sx, cy = sy, t = 0;
     for (int e = 0;; e = (e + 1) % n) {
         double l = len[e];
-        double nx = sg(cx + l * ca, calcu_digits);
-        double ny = sg(cy + l * sa, calcu_digits);
+        double nx = exact_p ? round_to(cx + l * ca, p) : sg(cx + l * ca, calcu_digits);
+        double ny = exact_p ? round_to(cy + l * sa, p) : sg(cy + l * sa, calcu_digits);
         t = t + l;
         bool ink = (e % 2) == 0;
         if (t >= L) {
@@ -173,8 +200,8 @@ std::vector<Interval> intersect(const std::vector<Interval> &a, const std::vecto
 
 }  // namespace
 
-void display_walk_ranges(const std::vector<std::pair<double, double>> &angles, double a0,
-                         double d, long long last, std::vector<IndexRange> *out) {
+void display_walk_ranges(const std::vector<std::pair<double, double>> &angles, double a0, double d,
+                         long long last, std::vector<IndexRange> *out) {
     out->clear();
     double a_end = a0 + last * d;
     for (const Interval &iv : angles) {

@@ -11,7 +11,9 @@
 #include "display/render.h"
 
 namespace {
-bool layer_shown(int layer) { return layer >= 0 && layer < LAYER_NUM && Layer[layer].display == 1; }
+bool layer_shown(int layer) {
+    return layer >= 0 && layer < LAYER_NUM && Layer[layer].display == 1;
+}
 }  // namespace
 
 int Draw(GtkWidget *w) {
@@ -95,9 +97,13 @@ int SetMag(double m) {
     return set_label(mag_label_hook, "Mag %s", m);
 }
 
-int ZoomUp() { return SetMag(Mag * dravik_system.ZoomMag); }
+int ZoomUp() {
+    return SetMag(Mag * dravik_system.ZoomMag);
+}
 
-int ZoomDown() { return SetMag(Mag / dravik_system.ZoomMag); }
+int ZoomDown() {
+    return SetMag(Mag / dravik_system.ZoomMag);
+}
 
 namespace {
 int scroll(double dx, double dy) {
@@ -109,7 +115,15 @@ int scroll(double dx, double dy) {
 }
 }  // namespace
 
-int MoveLeft() { return scroll(-1, 0); }
-int MoveRight() { return scroll(1, 0); }
-int MoveDown() { return scroll(0, -1); }
-int MoveUp() { return scroll(0, 1); }
+int MoveLeft() {
+    return scroll(-1, 0);
+}
+int MoveRight() {
+    return scroll(1, 0);
+}
+int MoveDown() {
+    return scroll(0, -1);
+}
+int MoveUp() {
+    return scroll(0, 1);
+}

@@ -142,12 +142,8 @@ bool begin_piece() {
 }
 
 void record(int kind, int x1, int y1, int x2, int y2) {
-    if (recorder)
-        recorder->push_back({kind, x1, y1, x2, y2, current_pen.fg, current_pen.width});
+    if (recorder) recorder->push_back({kind, x1, y1, x2, y2, current_pen.fg, current_pen.width});
 }
-
-// Device coordinates stay well inside cairo's fixed-point range.
-const double DEVICE_LIMIT = 4.0e6;
 
 }  // namespace
 
@@ -178,7 +174,9 @@ void display_flush() {
     if (pixmap) cairo_surface_flush(pixmap);
 }
 
-void display_record_set(std::vector<DisplayPiece> *rec) { recorder = rec; }
+void display_record_set(std::vector<DisplayPiece> *rec) {
+    recorder = rec;
+}
 
 // ---- view mapping ----------------------------------------------------------
 
@@ -211,41 +209,41 @@ namespace {
 // Truncates toward zero after clamping into the int range we draw with.
 int to_int_clamped(long double v) {
     if (std::isnan(v)) return 0;
-    if (v > DEVICE_LIMIT) return (int)DEVICE_LIMIT;
-    if (v < -DEVICE_LIMIT) return -(int)DEVICE_LIMIT;
+    if (v > DISPLAY_DEVICE_LIMIT) return (int)DISPLAY_DEVICE_LIMIT;
+    if (v < -DISPLAY_DEVICE_LIMIT) return -(int)DISPLAY_DEVICE_LIMIT;
     return (int)v;
 }
 }  // namespace
 
-namespace {
-// The double result when it is far enough from a whole number that the
-// extended computation truncates to the same int; else 0x7fffffff.
-const int NEED_EXACT = 0x7fffffff;
-inline int quick(double v) {
-    if (!(std::fabs(v) < DEVICE_LIMIT)) return NEED_EXACT;
-    double f = std::fabs(v - std::trunc(v));
-    if (f < 1e-6 || f > 1 - 1e-6) return NEED_EXACT;
-    return (int)v;
-}
-}  // namespace
+DisplayScale display_scale = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-int ToDeviceX(double x) {
-    int q = quick(view_port_x1 + (x - world_window_x1) * (view_port_x2 - view_port_x1) /
-                                     (world_window_x2 - world_window_x1));
-    if (q != NEED_EXACT) return q;
-    long double v = (long double)view_port_x1 + ((long double)x - world_window_x1) *
-                                                    ((long double)view_port_x2 - view_port_x1) /
-                                                    ((long double)world_window_x2 - world_window_x1);
+void display_scale_update() {
+    DisplayScale &s = display_scale;
+    s.wx1 = world_window_x1;
+    s.wx2 = world_window_x2;
+    s.vx1 = view_port_x1;
+    s.vx2 = view_port_x2;
+    s.kx = (s.vx2 - s.vx1) / (s.wx2 - s.wx1);
+    s.wy1 = world_window_y1;
+    s.wy2 = world_window_y2;
+    s.vy1 = view_port_y1;
+    s.vy2 = view_port_y2;
+    s.ky = (s.vy1 - s.vy2) / (s.wy2 - s.wy1);
+}
+
+int display_device_x_exact(double x) {
+    long double v =
+        (long double)view_port_x1 + ((long double)x - world_window_x1) *
+                                        ((long double)view_port_x2 - view_port_x1) /
+                                        ((long double)world_window_x2 - world_window_x1);
     return to_int_clamped(v);
 }
 
-int ToDeviceY(double y) {
-    int q = quick(view_port_y1 - (y - world_window_y1) * (view_port_y1 - view_port_y2) /
-                                     (world_window_y2 - world_window_y1));
-    if (q != NEED_EXACT) return q;
-    long double v = (long double)view_port_y1 - ((long double)y - world_window_y1) *
-                                                    ((long double)view_port_y1 - view_port_y2) /
-                                                    ((long double)world_window_y2 - world_window_y1);
+int display_device_y_exact(double y) {
+    long double v =
+        (long double)view_port_y1 - ((long double)y - world_window_y1) *
+                                        ((long double)view_port_y1 - view_port_y2) /
+                                        ((long double)world_window_y2 - world_window_y1);
     return to_int_clamped(v);
 }
 
@@ -284,24 +282,26 @@ int delete_gc(DRAVIK_GC *g) {
     return 1;
 }
 
-int PenDelete(DRAVIK_GC *) { return 1; }
+int PenDelete(DRAVIK_GC *) {
+    return 1;
+}
 
 int PenSet(DRAVIK_GC *g, int style, int color) {
     int width = 1;
     if (style >= 0 && style < LINE_STYLE_NUM) width = dravik_line_style[style].DsplayWidth;
     if (width <= 0) width = 1;
     if (width > 1000) width = 1000;
+    DRAVIK_GC &p = g ? *g : current_pen;
+    p.width = width;
+    p.fg = color & 0xFFFFFF;
+    p.bg = dravik_color.BackColor & 0xFFFFFF;
+    p.ndash = 0;
+    p.double_dash = 0;
     if (g) {
-        g->width = width;
-        g->fg = color & 0xFFFFFF;
-        g->bg = dravik_color.BackColor & 0xFFFFFF;
-        g->ndash = 0;
-        g->double_dash = 0;
-        current_pen = *g;
-    } else {
+        current_pen.cr = g->cr;
         current_pen.width = width;
-        current_pen.fg = color & 0xFFFFFF;
-        current_pen.bg = dravik_color.BackColor & 0xFFFFFF;
+        current_pen.fg = p.fg;
+        current_pen.bg = p.bg;
         current_pen.ndash = 0;
         current_pen.double_dash = 0;
     }
@@ -348,9 +348,8 @@ int PenSet_with_back(DRAVIK_GC *g, int index, int fg, int bg) {
 // ---- clip tests --------------------------------------------------------------
 
 int PointCheckDraw(double *x, double *y) {
-    return (window_left <= *x && *x <= window_right && window_bottom <= *y && *y <= window_top)
-               ? 1
-               : 0;
+    return (window_left <= *x && *x <= window_right && window_bottom <= *y && *y <= window_top) ? 1
+                                                                                                : 0;
 }
 
 int CircleCheckDraw(double *cx, double *cy, double *r) {
@@ -481,60 +480,74 @@ int Color_RB_Change(int color) {
     return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 
+int window_set() {
+    double hw = dravik_system.ScreenLength / Mag / 2;
+    double hh = hw * dravik_system.AreaRatio;
+    window_left = MagX - hw;
+    window_right = MagX + hw;
+    window_bottom = MagY - hh;
+    window_top = MagY + hh;
+    return 1;
+}
+
 // ---- back surface --------------------------------------------------------------
 
 namespace {
 int rebuild(int w, int h) {
+    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3 * w, 3 * h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        // The old surface and view stay as they were.
+        diag_printf("display : back surface %d x %d : %s\n", 3 * w, 3 * h,
+                    cairo_status_to_string(cairo_surface_status(s)));
+        cairo_surface_destroy(s);
+        return 0;
+    }
     dravik_system.AreaWidth = w;
     dravik_system.AreaHeight = h;
     dravik_system.AreaRatio = (double)h / (double)w;
     view_port_set(0, 3.0 * h, 3.0 * w, 0);
     world_window_set_center(Mag, MagX, MagY, 3 * dravik_system.ScreenLength);
-
-    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3 * w, 3 * h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        diag_printf("display : back surface %d x %d : %s\n", 3 * w, 3 * h,
-                    cairo_status_to_string(cairo_surface_status(s)));
-        cairo_surface_destroy(s);
-        if (pixmap == nullptr) return 0;
+    if (gc) {
+        if (batch.cr == gc->cr) {
+            flush_batch();
+            batch.cr = nullptr;
+        }
+        if (current_pen.cr == gc->cr) current_pen.cr = nullptr;
+        if (gc->cr) cairo_destroy(gc->cr);
+        gc->cr = nullptr;
+    }
+    if (pixmap) cairo_surface_destroy(pixmap);
+    pixmap = s;
+    if (gc == nullptr) {
+        gc = create_gc(drawing_area);
     } else {
-        if (gc) {
-            if (batch.cr == gc->cr) {
-                flush_batch();
-                batch.cr = nullptr;
-            }
-            if (current_pen.cr == gc->cr) current_pen.cr = nullptr;
-            if (gc->cr) cairo_destroy(gc->cr);
-            gc->cr = nullptr;
-        }
-        if (pixmap) cairo_surface_destroy(pixmap);
-        pixmap = s;
-        if (gc == nullptr) {
-            gc = create_gc(drawing_area);
-        } else {
-            gc->cr = cairo_create(pixmap);
-            cairo_set_antialias(gc->cr, CAIRO_ANTIALIAS_NONE);
-            cairo_set_line_cap(gc->cr, CAIRO_LINE_CAP_BUTT);
-            cairo_set_line_join(gc->cr, CAIRO_LINE_JOIN_MITER);
-        }
+        gc->cr = cairo_create(pixmap);
+        cairo_set_antialias(gc->cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_line_cap(gc->cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(gc->cr, CAIRO_LINE_JOIN_MITER);
     }
     PenSet(gc, 1, dravik_color.BackColor);
     display_device_fill(0, 0, 3 * w, 3 * h);
     Draw(drawing_area);
     return 1;
 }
+
+// Sizes below 1 count as 1; above what cairo can hold, as the largest.
+void clamp_size(int *w, int *h) {
+    const int most = 32767 / 3;
+    *w = *w < 1 ? 1 : *w > most ? most : *w;
+    *h = *h < 1 ? 1 : *h > most ? most : *h;
+}
 }  // namespace
 
 int display_configure(int w, int h) {
-    if (w < 1) w = 1;
-    if (h < 1) h = 1;
+    clamp_size(&w, &h);
     if (w == dravik_system.AreaWidth && h == dravik_system.AreaHeight && pixmap) return 0;
     return rebuild(w, h);
 }
 
 int display_offscreen_init(int w, int h) {
-    if (w < 1) w = 1;
-    if (h < 1) h = 1;
+    clamp_size(&w, &h);
     return rebuild(w, h);
 }
 

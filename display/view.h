@@ -4,9 +4,11 @@
 //
 // All drawing goes into one cairo image surface (RGB24) three drawing-area
 // widths by three heights; the window shows its centre tile. Pieces (device
-// lines, pixels, fills) are batched per pen into one cairo path and stroked
-// when the pen changes or the surface is read (display_flush). A recorder can
-// be installed beside cairo to log every piece for exact tests.
+// lines, pixels, fills) are batched per pen and drawn when the pen changes or
+// the surface is read (display_flush): solid pens set the pixels of the
+// image surface directly (raster.h), dashed sample pens are stroked as one
+// cairo path. A recorder can be installed beside them to log every piece for
+// exact tests.
 //
 // Names chosen here where the design gives none are marked "(name ours)".
 #pragma once
@@ -21,10 +23,10 @@ typedef struct _GtkWidget GtkWidget;
 
 // ---- view state ------------------------------------------------------------
 
-extern float Mag;     // magnification, 0.002 .. 2000 after SetMag
-extern double MagX;   // view centre; doubles, so the pitch survives far out
+extern float Mag;    // magnification, 0.002 .. 2000 after SetMag
+extern double MagX;  // view centre; doubles, so the pitch survives far out
 extern double MagY;
-extern double DC;     // pick aperture in world units
+extern double DC;  // pick aperture in world units
 
 extern double view_port_x1, view_port_y1, view_port_x2, view_port_y2;
 extern double view_port_aspect;
@@ -39,30 +41,68 @@ extern GtkWidget *drawing_area;
 
 // Our graphics context: the cairo context of the back surface and the pen.
 struct DRAVIK_GC {
-    cairo_t *cr;   // context on the back surface (NULL without one)
-    int width;     // pen width in pixels, at least 1
-    int fg;        // foreground 0xRRGGBB
-    int bg;        // background 0xRRGGBB
-    int ndash;     // (name ours) dash list length, 0 solid
+    cairo_t *cr;  // context on the back surface (NULL without one)
+    int width;    // pen width in pixels, at least 1
+    int fg;       // foreground 0xRRGGBB
+    int bg;       // background 0xRRGGBB
+    int ndash;    // (name ours) dash list length, 0 solid
     double dash[6];
     int double_dash;  // (name ours) 1: gaps painted in bg first
 };
 
-extern DRAVIK_GC *gc;               // the drawing area's pen, made once
-extern cairo_surface_t *pixmap;     // the back surface, 3w x 3h
+extern DRAVIK_GC *gc;            // the drawing area's pen, made once
+extern cairo_surface_t *pixmap;  // the back surface, 3w x 3h
 
 // ---- view mapping ----------------------------------------------------------
 
 int view_port_set(double x1, double y1, double x2, double y2);
 int world_window_set_center(double mag, double cx, double cy, double base);
-int ToDeviceX(double x);
-int ToDeviceY(double y);
+// Pixel column / row, computed in extended precision and truncated toward
+// zero after clamping to +-DISPLAY_DEVICE_LIMIT. The double result is used
+// when it lies far enough from a whole number to truncate the same way.
+constexpr double DISPLAY_DEVICE_LIMIT = 4.0e6;  // (name ours)
+int display_device_x_exact(double x);           // (name ours)
+int display_device_y_exact(double y);           // (name ours)
+inline int display_device_quick(double v) {     // (name ours) 0x7fffffff: not sure
+    if (!(v < DISPLAY_DEVICE_LIMIT && v > -DISPLAY_DEVICE_LIMIT)) return 0x7fffffff;
+    int t = (int)v;
+    double f = v - t;
+    if (f < 0) f = -f;
+    if (f < 1e-6 || f > 1 - 1e-6) return 0x7fffffff;
+    return t;
+}
+// (name ours) Scale of the view mapping, kept with the values it came from.
+struct DisplayScale {
+    double wx1, wx2, vx1, vx2, kx;
+    double wy1, wy2, vy1, vy2, ky;
+};
+extern DisplayScale display_scale;
+void display_scale_update();
+inline int ToDeviceX(double x) {
+    const DisplayScale &s = display_scale;
+    if (s.wx1 != world_window_x1 || s.wx2 != world_window_x2 || s.vx1 != view_port_x1 ||
+        s.vx2 != view_port_x2)
+        display_scale_update();
+    int q = display_device_quick(s.vx1 + (x - s.wx1) * s.kx);
+    return q != 0x7fffffff ? q : display_device_x_exact(x);
+}
+inline int ToDeviceY(double y) {
+    const DisplayScale &s = display_scale;
+    if (s.wy1 != world_window_y1 || s.wy2 != world_window_y2 || s.vy1 != view_port_y1 ||
+        s.vy2 != view_port_y2)
+        display_scale_update();
+    int q = display_device_quick(s.vy1 - (y - s.wy1) * s.ky);
+    return q != 0x7fffffff ? q : display_device_y_exact(y);
+}
 double ToViewX(int px);
 double ToViewY(int py);
 
 // ---- pens ------------------------------------------------------------------
 
-DRAVIK_GC *create_gc(GtkWidget *w);  // a pen on the back surface
+// A pen on the back surface. A pen record may also carry another cairo
+// context (a dialog's sample area): pieces for it are batched the same way,
+// so call display_flush (or delete_gc) before that context goes away.
+DRAVIK_GC *create_gc(GtkWidget *w);
 int delete_gc(DRAVIK_GC *g);
 int PenSet(DRAVIK_GC *g, int style, int color);
 int PenSet_with_back(DRAVIK_GC *g, int index, int fg, int bg);
@@ -86,6 +126,8 @@ int UpDate_widget(GtkWidget *w);
 // ---- small helpers -----------------------------------------------------------
 
 int Color_RB_Change(int color);  // 0xRRGGBB <-> 0xBBGGRR, bits above 24 dropped
+// Sets the clip rectangle to the visible centre tile only. 1.
+int window_set();
 
 // ---- device pieces (name ours) ---------------------------------------------
 
@@ -104,7 +146,7 @@ void display_flush();
 // size, sets the view port and world window, makes the pen once, replaces
 // the 3w x 3h back surface (keeping the old one, with a diagnostic, when
 // cairo fails), fills it and repaints. 1 after a rebuild, 0 when the size
-// did not change. Sizes below 1 count as 1.
+// did not change (or cairo failed). Sizes count from 1 to 10922.
 int display_configure(int w, int h);
 // The same for tests and benchmarks without a window: always rebuilds.
 int display_offscreen_init(int w, int h);
@@ -124,7 +166,7 @@ enum {
 };
 
 struct DisplayPiece {
-    int kind;  // DISPLAY_PIECE_...
+    int kind;            // DISPLAY_PIECE_...
     int x1, y1, x2, y2;  // line ends; point at x1, y1; fill x1, y1, w x2, h y2
     int color;
     int width;

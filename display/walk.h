@@ -28,5 +28,5 @@ bool display_chord_on(int kind, long long i, int max, int min);
 // Index ranges of samples 0 .. last whose angle a0 + i d lies in one of the
 // angle intervals (degrees, 0 .. 360, taken modulo 360), two samples wider on
 // each side, sorted and merged.
-void display_walk_ranges(const std::vector<std::pair<double, double>> &angles, double a0,
-                         double d, long long last, std::vector<IndexRange> *out);
+void display_walk_ranges(const std::vector<std::pair<double, double>> &angles, double a0, double d,
+                         long long last, std::vector<IndexRange> *out);

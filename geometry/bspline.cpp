@@ -151,19 +151,11 @@ int b_spline_span(int m, const VERTEX *p, int i, double pitch, std::vector<VERTE
 
 int b_spline_points(int n, const VERTEX *pts, double pitch, std::vector<VERTEX> *out) {
     out->clear();
-    if (n < 1 || !pts) return 0;
-    std::vector<VERTEX> q;
-    q.reserve(n);
-    for (int i = 0; i < n; ++i) {
+    if (n < 3 || !pts) return 0;
+    for (int i = 0; i < n; ++i)
         if (!finite_point(pts[i])) return 0;
-        if (q.empty() || pts[i].x != q.back().x || pts[i].y != q.back().y) q.push_back(pts[i]);
-    }
-    if (q.size() < 3) {
-        *out = q;
-        return static_cast<int>(out->size());
-    }
     std::vector<VERTEX> p;
-    int m = b_spline_control(static_cast<int>(q.size()), q.data(), &p);
+    int m = b_spline_control(n, pts, &p);
     std::vector<VERTEX> span;
     for (int i = 0; i <= m - 4; ++i) {
         b_spline_span(m, p.data(), i, pitch, &span);

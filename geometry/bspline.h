@@ -57,7 +57,7 @@ int b_spline_span(int m, const VERTEX *p, int i, double pitch, std::vector<VERTE
 // (name ours) The whole curve of n control points as one run of points from
 // the first control point to the last (the two reversed spans are put back
 // in order; the shared end of neighbouring spans appears once). Repeated
-// consecutive control points are dropped first; fewer than 3 left come back
-// as the broken line through them. A non-finite coordinate, or samples that
-// overflow, give no points. *out is cleared first; returns its size.
+// control points are kept (they pull the curve harder). Fewer than 3 control
+// points, a non-finite coordinate, or samples that overflow give no points.
+// *out is cleared first; returns its size.
 int b_spline_points(int n, const VERTEX *pts, double pitch, std::vector<VERTEX> *out);

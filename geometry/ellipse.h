@@ -8,8 +8,8 @@
 //  - parametric angle t: the point (a cos t, b sin t) in the own frame
 //    (get_ellipse_se_point and ellipse_tangent only).
 //
-// An ellipse whose K lies outside (0, 1], or whose a or centre is 0 or not
-// finite where it matters, is invalid: every function below that depends on
+// An ellipse whose K lies outside (0, 1], whose a is 0 or not finite, or
+// whose centre is not finite, is invalid: every function below that depends on
 // the curve's shape fails on it (0 as result or code, outputs untouched).
 // Results that would not be finite (huge coordinates) are failures too.
 // Points go between the world and the own frame through rotation and

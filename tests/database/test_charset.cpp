@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -322,6 +323,13 @@ TEST_F(ScratchHome, RunLog) {
     EXPECT_EQ(slurp(path), "Dravik run\none\ntwo\nDravik stop\n");
 }
 
+std::string hex_address(const void *p) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%lx",
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p)));
+    return buf;
+}
+
 TEST_F(ScratchHome, MemoryDebugAllocator) {
     char log[HOME_BUF_SIZE];
     ASSERT_EQ(MemoryDebugLogPath(log), 1);
@@ -333,31 +341,58 @@ TEST_F(ScratchHome, MemoryDebugAllocator) {
     EXPECT_EQ(_xmalloc(-1, 1, "x.cpp"), nullptr);
     void *a = _xmalloc(16, 10, "src/a.cpp");
     void *b = _xmalloc(0, 20, "src/b.cpp");
+    void *c = _xmalloc(8, 25, "src\\d.cpp");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(_top->block, b);  // newest first
-    EXPECT_STREQ(_top->file, "b.cpp");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(_top->block, c);  // newest first
+    EXPECT_STREQ(_top->file, "d.cpp");
 
     int local = 0;
     diag_capture_begin();
     _xfree(&local, 30, "src/c.cpp");  // not tracked: reported, not released
     _xfree(a, 31, "src/c.cpp");
-    _xdump();  // b is still tracked
     std::string said = diag_capture_end();
-    EXPECT_NE(said.find("c.cpp(30) : XFREE : illegal pointer(0x"), std::string::npos);
-    EXPECT_NE(slurp(log).find("c.cpp(30) : XFREE : illegal pointer(0x"), std::string::npos);
-    std::string dump = slurp(dir_ + "/MemoryDebugLog");
-    EXPECT_EQ(dump.find("XDUMP : memory leaks detected [start]\nb.cpp(20) : memory leak(0x"), 0u);
-    EXPECT_NE(dump.find(") : memory leaks [1]\nXDUMP : memory leaks detected [end]\n"),
-              std::string::npos);
-    EXPECT_NE(said.find("XDUMP : Save [./MemoryDebugLog]\n"), std::string::npos);
+    const std::string illegal =
+        "c.cpp(30) : XFREE : illegal pointer(" + hex_address(&local) + ")\n";
+    EXPECT_EQ(said, illegal);
+    EXPECT_EQ(slurp(log), illegal);
+
+    diag_capture_begin();
+    _xdump();  // b and c are still tracked
+    said = diag_capture_end();
+    const std::string leaks =
+        "XDUMP : memory leaks detected [start]\n"
+        "d.cpp(25) : memory leak(" +
+        hex_address(c) +
+        ") : memory leaks [1]\n"
+        "b.cpp(20) : memory leak(" +
+        hex_address(b) +
+        ") : memory leaks [2]\n"
+        "XDUMP : memory leaks detected [end]\n";
+    EXPECT_EQ(said, "XDUMP : Save [./MemoryDebugLog]\n" + leaks);
+    EXPECT_EQ(slurp(dir_ + "/MemoryDebugLog"), leaks);
     EXPECT_EQ(_top, nullptr);
-    std::free(b);  // the dump releases only its record
+    std::free(b);  // the dump releases only its records
+    std::free(c);
 
     diag_capture_begin();
     _xdump();
     said = diag_capture_end();
-    EXPECT_NE(said.find("XDUMP : all memory blocks deallcated\n"), std::string::npos);
+    EXPECT_EQ(said, "XDUMP : Save [./MemoryDebugLog]\nXDUMP : all memory blocks deallcated\n");
+    EXPECT_EQ(slurp(dir_ + "/MemoryDebugLog"), leaks + "XDUMP : all memory blocks deallcated\n");
+
+    // A dump file that cannot be opened (a folder in its place).
+    ASSERT_EQ(std::remove((dir_ + "/MemoryDebugLog").c_str()), 0);
+    ASSERT_EQ(mkdir((dir_ + "/MemoryDebugLog").c_str(), 0750), 0);
+    void *d = _xmalloc(4, 40, "e.cpp");
+    diag_capture_begin();
+    _xdump();
+    said = diag_capture_end();
+    EXPECT_EQ(said, "XDUMP : Not Open MemoryDebugLog [./MemoryDebugLog]\n");
+    EXPECT_EQ(_top->block, d);  // nothing dumped, nothing released
+    _xfree(d, 41, "e.cpp");
+    EXPECT_EQ(_top, nullptr);
 
     EXPECT_EQ(DeleteMemoryDebugLog(), 1);
     EXPECT_FALSE(exists(log));

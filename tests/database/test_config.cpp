@@ -164,7 +164,7 @@ void set_non_defaults() {
     dravik_digits = {6, 2, 5, 1, 4};
     calcu_digits = 6;
     compa_digits = 2;
-    dravik_cam = {1, 0, 1, 0, 2};
+    dravik_cam = {1, 0, 2, 3, 4};  // distinct, so a swapped key shows
     PRINTER_SET &p = printer;
     p.Paper = 0x803;
     p.Orientation = 1;
@@ -172,7 +172,7 @@ void set_non_defaults() {
     p.paper_bottom = 12.5;
     p.paper_left = -3.25;
     p.paper_right = 297.125;
-    p.up_scale = 1.0f;
+    p.up_scale = 3.0f;
     p.low_scale = 2.5f;
     p.Draw_View = 0;
     p.WakuLayer = 17;
@@ -292,6 +292,7 @@ TEST_F(Config, ReadFollowsKeyMatchingRules) {
     EXPECT_STREQ(dravik_user.CompanyName, "ACME");
     EXPECT_STREQ(dravik_user.BrowserPath, "netscape");
     EXPECT_EQ(dravik_system.Wait, 250);
+    EXPECT_FLOAT_EQ(dravik_system.Splits, 15.0f);  // "Splits" was the PassWord value
     EXPECT_FLOAT_EQ(dravik_dimension.Font_space_line, 0.75f);
     EXPECT_FLOAT_EQ(dravik_dimension.Font_space, 1.5f);
     EXPECT_FLOAT_EQ(dravik_system.Search, 4.0f);  // "Search" is tested before "Length"

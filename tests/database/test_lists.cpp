@@ -1,13 +1,21 @@
 // List families: the same cases run over every kind, plus the members that
 // only some kinds have.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <list>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "database/charset.h"
 #include "database/diag.h"
 #include "database/list_core.h"
 #include "database/lists.h"
@@ -554,6 +562,273 @@ TEST_F(ListMembers, DumpsStartWithTheirHeading) {
                        "0.000000) (0.000000,0.000000),R0.000000\n"),
               std::string::npos)
         << out;
+}
+
+// Every field gets its default, whatever the record held before.
+TEST(Records, InitialisersSetEveryField) {
+    CAD c;
+    std::memset(static_cast<void *>(&c), 0x5a, sizeof c);
+    EXPECT_EQ(init_cad(&c), 1);
+    EXPECT_EQ(c.Layer, 0);
+    EXPECT_EQ(c.Code, CAD_POINT);
+    EXPECT_EQ(c.Style, 1);
+    EXPECT_EQ(c.Color, 0xFFFFFF);
+    for (double v : {c.SX, c.SY, c.EX, c.EY, c.CX, c.CY, c.R}) EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(c.reserve, 0);
+
+    ELLIPSE e;
+    std::memset(static_cast<void *>(&e), 0x5a, sizeof e);
+    EXPECT_EQ(init_ellipse(&e), 1);
+    EXPECT_EQ(e.Code, 0);
+    EXPECT_EQ(e.Layer, 0);
+    EXPECT_EQ(e.Color, 0xFFFFFF);
+    EXPECT_EQ(e.Style, 0);
+    for (double v : {e.CX, e.CY, e.DX, e.DY, e.SA}) EXPECT_EQ(v, 0.0);
+    EXPECT_EQ(e.K, 360.0);
+    EXPECT_EQ(e.EA, 360.0);
+
+    VERTEX v;
+    std::memset(static_cast<void *>(&v), 0x5a, sizeof v);
+    EXPECT_EQ(init_vertex(&v), 1);
+    EXPECT_EQ(v.reserved, 0);
+    EXPECT_EQ(v.x, 0.0);
+    EXPECT_EQ(v.y, 0.0);
+
+    INSERT n;
+    std::memset(static_cast<void *>(&n), 0x5a, sizeof n);
+    EXPECT_EQ(init_insert(&n), 1);
+    EXPECT_STREQ(n.name, "None");
+    EXPECT_EQ(n.layer, 0);
+    EXPECT_EQ(n.color, 0xFFFFFF);
+    EXPECT_EQ(n.style, 0);
+    for (double d : {n.x, n.y, n.angle, n.column_pitch, n.row_pitch}) EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(n.scale_x, 1.0);
+    EXPECT_EQ(n.scale_y, 1.0);
+    EXPECT_EQ(n.column_num, 0);
+    EXPECT_EQ(n.row_num, 0);
+
+    POLYLINE pl;
+    pl.layer = pl.style = pl.color = pl.flags = pl.vertex_num = 9;
+    VERTEX held{};
+    vertex_list_add_last(&held, &pl.vertex_list_info);
+    EXPECT_EQ(init_polyline(&pl), 1);
+    EXPECT_EQ(pl.layer, 0);
+    EXPECT_EQ(pl.code, 1);
+    EXPECT_EQ(pl.style, 1);
+    EXPECT_EQ(pl.color, 0xFFFFFF);
+    EXPECT_EQ(pl.split, 7);
+    EXPECT_EQ(pl.pitch, 0.05);
+    EXPECT_EQ(pl.flags, 0);
+    EXPECT_EQ(pl.vertex_num, 0);
+    EXPECT_EQ(pl.vertex_list_info.head, nullptr);
+    EXPECT_EQ(pl.vertex_list_info.tail, nullptr);
+
+    BLOCK b;
+    std::strcpy(b.name, "old");
+    b.layer = 4;
+    CAD inner{};
+    cad_list_add_last(&inner, &b.cad_list_info);
+    EXPECT_EQ(init_block(&b), 1);
+    EXPECT_STREQ(b.name, "noname");
+    EXPECT_EQ(b.layer, 0);
+    for (LIST_INFO *l : {&b.cad_list_info, &b.dimension_list_info, &b.polyline_list_info,
+                         &b.insert_list_info, &b.ellipse_list_info}) {
+        EXPECT_EQ(l->head, nullptr);
+        EXPECT_EQ(l->tail, nullptr);
+    }
+}
+
+// A dimension copies its two arrays: the listed copy, a before-image and the
+// caller's record are released independently (checked under the sanitizers).
+TEST(Records, DimensionCopiesItsArrays) {
+    DIMENSION d;
+    d.index = 2;
+    d.AssistLine = static_cast<ASSISTLINE *>(std::calloc(2, sizeof(ASSISTLINE)));
+    d.AssistLine[1].r = 7;
+    d.StrokeNum = 3;
+    d.Stroke = static_cast<FONT_STROKE *>(std::calloc(3, sizeof(FONT_STROKE)));
+    d.Stroke[2].code = 4;
+    std::strcpy(d.Text, "12.5");
+
+    LIST_INFO list;
+    CAD_LIST *n = dimension_list_add_last(&d, &list);
+    auto *listed = static_cast<DIMENSION *>(n->data);
+    EXPECT_NE(listed->AssistLine, d.AssistLine);
+    EXPECT_NE(listed->Stroke, d.Stroke);
+    EXPECT_EQ(listed->AssistLine[1].r, 7);
+    EXPECT_EQ(listed->Stroke[2].code, 4);
+    EXPECT_STREQ(listed->Text, "12.5");
+
+    d.AssistLine[1].r = 99;  // the caller's array is its own
+    EXPECT_EQ(listed->AssistLine[1].r, 7);
+
+    DIMENSION other;
+    other = *listed;
+    EXPECT_NE(other.Stroke, listed->Stroke);
+    EXPECT_EQ(other.index, 2);
+    other = d;  // assignment releases what it held
+    EXPECT_EQ(other.AssistLine[1].r, 99);
+
+    // no arrays: the counts follow the pointers
+    DIMENSION bare;
+    bare.index = 5;  // count without an array
+    DIMENSION copy(bare);
+    EXPECT_EQ(copy.AssistLine, nullptr);
+    EXPECT_EQ(copy.index, 0);
+
+    dimension_list_all_free(&list);
+}
+
+// A failing journaled delete says what the plain delete says and journals
+// nothing.
+TEST(ListMessages, DeleteUndoOfAForeignNode) {
+#define UNDO_CASE(kind, REC, msg)                                            \
+    {                                                                        \
+#kind, [](LIST_INFO *l) {                                                  \
+            REC r{};                                                               \
+            return kind##_list_add_last(&r, l);                                    \
+        },                                                                         \
+            kind##_list_delete_Undo, kind##_list_all_free, msg \
+    }
+    struct Case {
+        const char *name;
+        CAD_LIST *(*add)(LIST_INFO *);
+        int (*delete_undo)(CAD_LIST *, LIST_INFO *);
+        int (*all_free)(LIST_INFO *);
+        const char *msg;
+    } cases[] = {
+        UNDO_CASE(cad, CAD, kCadDel),       UNDO_CASE(dimension, DIMENSION, ""),
+        UNDO_CASE(polyline, POLYLINE, ""),  UNDO_CASE(ellipse, ELLIPSE, kEllDel),
+        UNDO_CASE(insert, INSERT, kInsDel), UNDO_CASE(block, BLOCK, ""),
+    };
+#undef UNDO_CASE
+    for (const Case &c : cases) {
+        LIST_INFO mine, other;
+        c.add(&mine);
+        CAD_LIST *foreign = c.add(&other);
+        undo_index_plus();
+        diag_capture_begin();
+        EXPECT_EQ(c.delete_undo(foreign, &mine), 0) << c.name;
+        EXPECT_EQ(diag_capture_end(), c.msg) << c.name;
+        EXPECT_EQ(undo_list_info.head, nullptr) << c.name;
+        EXPECT_EQ(c.delete_undo(foreign, &other), 1) << c.name;
+        EXPECT_EQ(other.head, nullptr) << c.name;
+        ASSERT_NE(undo_list_info.head, nullptr) << c.name;
+        EXPECT_EQ(undo_list_info.head->type % 10, UNDO_DELETED) << c.name;
+        undo_list_all_free();  // releases the deleted record
+        c.all_free(&mine);
+    }
+}
+
+std::string fmt(const char *f, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char *f, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, f);
+    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+unsigned long address(const void *p) {
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+const char kRule[] = "------------------------------\n";
+std::string heading(const char *kind) {
+    return fmt("----- %s \xa5\xea\xa5\xb9\xa5\xc8\xa4\xf2\xc9\xbd\xbc\xa8 -----\n", kind);
+}
+
+TEST_F(ListMembers, DumpsPrintTheirLines) {
+    CAD a = line(1, 1.5);
+    a.Color = 0xFF00;
+    a.EX = -2;
+    a.R = 0.25;
+    CAD_LIST *na = cad_list_add_last(&a, &cad_list_info);
+    std::string cad_dump =
+        heading("CAD") +
+        fmt("1(0x%lx) : code[1] : style[1] : color[0xff00] : (1.500000,0.000000)-(-2.000000,"
+            "0.000000) (0.000000,0.000000),R0.250000\n",
+            address(na->data)) +
+        kRule;
+    diag_capture_begin();
+    EXPECT_EQ(cad_list_print(&cad_list_info), 1);
+    EXPECT_EQ(diag_capture_end(), cad_dump);
+
+    BLOCK b;
+    init_block(&b);
+    std::strcpy(b.name, "B1");
+    b.layer = 3;
+    cad_list_add_last(&a, &b.cad_list_info);
+    POLYLINE pl;
+    init_polyline(&pl);
+    pl.code = POLYLINE_SPLINE;
+    VERTEX v{0, 2.0, -1.0};
+    vertex_list_add_last(&v, &pl.vertex_list_info);
+    polyline_list_add_last(&pl, &b.polyline_list_info);
+    CAD_LIST *nb = block_list_add_last(&b, &block_list_info);
+    auto *lb = static_cast<BLOCK *>(nb->data);
+    auto *lp = static_cast<POLYLINE *>(lb->polyline_list_info.head->data);
+    const void *lv = lp->vertex_list_info.head->data;
+    const void *lc = lb->cad_list_info.head->data;
+
+    std::string vertex_dump =
+        heading("VERTEX") + fmt("1(0x%lx) : (2.000000,-1.000000)\n", address(lv)) + kRule;
+    std::string polyline_dump =
+        heading("POLYLINE") + fmt("POLYLINE LIST 1 : POLYLINE adress = [%lx]\n", address(lp)) +
+        "  layer[0] : code[16] : style[1] : color[0xffffff] : split[7] : pitch[0.050000] : "
+        "vertex[1]\n" +
+        vertex_dump + kRule;
+    std::string inner_cad =
+        heading("CAD") +
+        fmt("1(0x%lx) : code[1] : style[1] : color[0xff00] : (1.500000,0.000000)-(-2.000000,"
+            "0.000000) (0.000000,0.000000),R0.250000\n",
+            address(lc)) +
+        kRule;
+    diag_capture_begin();
+    EXPECT_EQ(block_list_log(&block_list_info), 1);
+    EXPECT_EQ(
+        diag_capture_end(),
+        heading("BLOCK") + fmt("1 : NAME [B1] : BLOCK adress = [%lx] : Layer [3]\n", address(lb)) +
+            "  CAD Data -> 1\n" + inner_cad + "  DIMENSION Data -> 0\n" + "  POLYLINE Data -> 1\n" +
+            polyline_dump + "  INSERT Data -> 0\n" + "  ELLIPSE Data -> 0\n" + kRule);
+}
+
+// The CAM dump goes to the trace file, not to standard output.
+TEST_F(ListMembers, CamDumpGoesToTheTraceFile) {
+    char tmpl[] = "/tmp/dravik_lists_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string home = tmpl;
+    const char *old = std::getenv("HOME");
+    std::string saved = old != nullptr ? old : "";
+    setenv("HOME", home.c_str(), 1);
+    mkdir((home + "/.dravik").c_str(), 0750);
+
+    CAM c{};
+    c.gcode = 3;
+    c.sx = 1;
+    c.ey = -0.5;
+    CAD_LIST *n = cam_list_add_last(&c);
+    diag_capture_begin();
+    EXPECT_EQ(cam_list_log(), 1);
+    EXPECT_EQ(diag_capture_end(), "");
+    char path[512];
+    ASSERT_EQ(OneShotLogPath(path, sizeof path), 1);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(),
+              heading("CAM") +
+                  fmt("CAM LIST 1 : CAM adress = [%lx]   gcode = [3]\n", address(n->data)) +
+                  "            : sx = [1.000000]   sy = [0.000000]   ex = [0.000000]   ey = "
+                  "[-0.500000]\n" +
+                  kRule);
+    cam_list_all_free();
+    if (old != nullptr)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_EQ(std::system(("rm -rf '" + home + "'").c_str()), 0);
 }
 
 }  // namespace

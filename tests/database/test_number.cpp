@@ -71,6 +71,9 @@ TEST(FloatOut, FewestDecimalsUpToThree) {
         {-3e9, 0, 1, "-3000000000."},
         {1e19, 0, 0, "10000000000000000000"},  // beyond long long
         {12345.5, 0, 0, "12345.5"},
+        {-2.9996, 0, 0, "-3.000"},
+        {1.0005, 0, 0, "1.000"},  // binary 1.000499...: "%.3f" rounds down
+        {7.9999996, 0, 1, "8."},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << " dot " << c.dot);
@@ -113,6 +116,14 @@ TEST(FloatOut, NDecimals) {
         {1e10, 8, 0, "10000000000"},
         {-2147483648.5, 0, 0, "-2147483649"},
         {0.1, 20, 0, "0.1"},
+        {1.9996, 3, 0, "2"},  // carries into the whole number
+        {-1.9996, 3, 1, "-2."},
+        {0.0996, 2, 0, "0.1"},  // carries into the first decimal
+        {9.99996, 4, 0, "10"},
+        {6589390.11701, 6, 0, "6589390.11701"},  // no trailing zero at large values
+        {1234.5678, -2, 0, "1200"},              // negative n rounds to hundreds
+        {1250.0, -2, 1, "1300."},
+        {-49.0, -2, 0, "0"},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << " n " << c.n << " dot " << c.dot);

@@ -131,8 +131,9 @@ TEST_F(Settings, WindowPositionFollowsScreen) {
     const Case cases[] = {
         {1024, 768, 112, 84}, {1920, 1080, 560, 240},
         {801, 601, 0, 0},                        // the half pixel is dropped
-        {800, 600, 0, 0},     {768, 500, 0, 0},  // narrower than the window: not negative
-        {0, 0, 0, 0},
+        {800, 600, 0, 0},     {799, 599, 0, 0},  // truncated towards zero, not down
+        {768, 500, -16, -50},                    // narrower than the window: negative
+        {0, 0, -400, -300},
     };
     for (const Case &c : cases) {
         screen_w = c.w;

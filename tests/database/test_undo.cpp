@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -372,6 +375,144 @@ TEST_F(Journal, DeletedPolylineUndoneThenANewAction) {
     EXPECT_EQ(polyline_list_num(&polyline_list_info), 1);
 }
 
+// The two searches on a journal of actions 1, 1, 2, 4, 4 (oldest first).
+TEST_F(Journal, SearchesForTheEndsOfAnAction) {
+    std::vector<UNDO_LIST *> e;  // oldest first
+    for (int index : {1, 1, 2, 4, 4}) {
+        Undo_index = index;
+        undo_list_add_first(11, nullptr, nullptr);
+        e.push_back(p_undo_list);
+    }
+    struct {
+        int n;
+        int end, start;  // positions in e, -1 for NULL
+    } cases[] = {
+        {0, 0, -1},  // nothing at or below 0
+        {1, 0, 1},  {2, 2, 2}, {3, 3, 2}, {4, 3, 4}, {5, -1, 4},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE("n=" + std::to_string(c.n));
+        EXPECT_EQ(search_list_undo_end(c.n), c.end < 0 ? nullptr : e[c.end]);
+        EXPECT_EQ(search_list_undo_start(c.n), c.start < 0 ? nullptr : e[c.start]);
+    }
+    undo_list_all_free();
+    // the only entry is the tail: start gives NULL, end the entry
+    Undo_index = 1;
+    undo_list_add_first(11, nullptr, nullptr);
+    EXPECT_EQ(search_list_undo_start(1), nullptr);
+    EXPECT_EQ(search_list_undo_end(1), p_undo_list);
+    undo_list_all_free();
+    EXPECT_EQ(search_list_undo_end(0), nullptr);
+    EXPECT_EQ(search_list_undo_start(9), nullptr);
+}
+
+TEST_F(Journal, AddFirstCopiesTheBeforeImageAndKnowsItsTypes) {
+    for (int type : {0, 10, 14, 17, 70, 71, -11, 111}) {
+        CAD c = line('Z', 0);
+        EXPECT_EQ(undo_list_add_first(type, &c, &c), 0) << type;
+        EXPECT_EQ(undo_list_info.head, nullptr) << type;
+    }
+    undo_index_plus();
+    CAD a = line('A', 1);
+    CAD_LIST *n = cad_list_add_first(&a, &cad_list_info);
+    CAD before = *static_cast<CAD *>(n->data);
+    CAD after = line('A', 9);
+    *static_cast<CAD *>(n->data) = after;
+    EXPECT_EQ(undo_list_add_first(13, n->data, &before), 0);
+    EXPECT_EQ(p_undo_list->type, 13);
+    EXPECT_EQ(p_undo_list->index, 1);
+    before.SX = 555;  // the entry holds its own copy
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(static_cast<CAD *>(n->data)->SX, 1);
+    EXPECT_EQ(Redo(), 1);
+    EXPECT_EQ(static_cast<CAD *>(n->data)->SX, 9);
+}
+
+TEST_F(Journal, FreeingWhatIsNotThere) {
+    UNDO_LIST stray{12, 1, nullptr, nullptr, nullptr};
+    EXPECT_EQ(undo_list_free(&stray), 0);
+    char want[64];
+    std::snprintf(want, sizeof want, "list_undo : undo_list_free() : Not Found(0x%lx)\n",
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(&stray)));
+    EXPECT_NE(trace_text().find(want), std::string::npos) << trace_text();
+
+    // a deleted dimension entry without its record
+    undo_list_add_first(22, nullptr, nullptr);
+    diag_capture_begin();
+    EXPECT_EQ(undo_list_free(undo_list_info.head), 1);
+    EXPECT_EQ(diag_capture_end(), "This place is funny for NULL.");
+    EXPECT_EQ(undo_list_info.head, nullptr);
+    EXPECT_EQ(undo_list_info.tail, nullptr);
+}
+
+// Undoing a creation takes the node away through the plain delete, which
+// clears the search cursor of the kind.
+TEST_F(Journal, UndoneCreationClearsTheCursor) {
+    undo_index_plus();
+    CAD c = line('A', 0);
+    StartData = cad_list_add_first_with_undo(&c, &cad_list_info);
+    ELLIPSE e;
+    init_ellipse(&e);
+    EllipseStartData = ellipse_list_add_last_with_undo(&e, &ellipse_list_info);
+    POLYLINE pl;
+    init_polyline(&pl);
+    PolyLineStartData = polyline_list_add_last_with_undo(&pl, &polyline_list_info);
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(StartData, nullptr);
+    EXPECT_EQ(EllipseStartData, nullptr);
+    EXPECT_EQ(PolyLineStartData, nullptr);
+    EXPECT_EQ(Redo(), 1);
+    EXPECT_EQ(cad_list_num(&cad_list_info), 1);
+    EXPECT_EQ(ellipse_list_num(&ellipse_list_info), 1);
+    EXPECT_EQ(polyline_list_num(&polyline_list_info), 1);
+}
+
+// Block entries are passed over by undo and redo; a deleted block still
+// goes when its entry is dropped.
+TEST_F(Journal, BlockEntriesArePassedOver) {
+    BLOCK b;
+    init_block(&b);
+    CAD inner = line('I', 0);
+    cad_list_add_last(&inner, &b.cad_list_info);
+    undo_index_plus();
+    CAD_LIST *n = block_list_add_last_with_undo(&b, &block_list_info);
+    undo_index_plus();
+    CAD a = line('A', 0);
+    cad_list_add_first_with_undo(&a, &cad_list_info);
+    EXPECT_EQ(block_list_delete_Undo(n, &block_list_info), 1);
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(block_list_info.head, nullptr);  // the deletion stays
+    EXPECT_EQ(state(), " #3");
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(block_list_info.head, nullptr);
+    EXPECT_EQ(p_undo_list->type, 62);
+    undo_list_all_free();
+}
+
+TEST_F(Journal, LogGoesToTheTraceFile) {
+    undo_index_plus();
+    CAD c = line('A', 2);
+    CAD_LIST *n = cad_list_add_first_with_undo(&c, &cad_list_info);
+    ELLIPSE e;
+    init_ellipse(&e);
+    CAD_LIST *m = ellipse_list_add_first_with_undo(&e, &ellipse_list_info);
+    diag_capture_begin();
+    EXPECT_EQ(undo_list_log(), 1);
+    EXPECT_EQ(diag_capture_end(), "");
+    char want[1024];
+    std::snprintf(want, sizeof want,
+                  "----- Undo List Start -----\n"
+                  "Undo_index = 1   Undo_Now = 2\n"
+                  "1 : 0x%lx : index = 1  \n"
+                  "2 : 0x%lx : index = 1  CAD created\n"
+                  "    code[1] : (2.000000,0.000000)-(3.000000,0.000000) (0.000000,0.000000),"
+                  "R0.000000\n"
+                  "----- Undo List End   -----\n",
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(m->data)),
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(n->data)));
+    EXPECT_EQ(trace_text(), want);
+}
+
 // ---- randomized run against a model --------------------------------------
 
 // Per kind, the (id, version) of every listed entity, sorted.
@@ -564,6 +705,98 @@ TEST_F(Journal, RandomStepsMatchTheModel) {
         EXPECT_EQ(Undo_Now, now + 1);
         EXPECT_EQ(Undo_index, static_cast<int>(applied.size()) - 1);
         ASSERT_EQ(Entities::read(), applied[static_cast<size_t>(now)]);
+    }
+}
+
+// Every list in order, "id:version" per node.
+std::string lists_in_order() {
+    std::string s;
+    for (int kind = 1; kind <= 5; ++kind) {
+        s += std::to_string(kind) + "[";
+        for (CAD_LIST *p = Entities::list_of(kind)->head; p != nullptr; p = p->next)
+            s += std::to_string(Entities::id_of(kind, p->data)) + ":" +
+                 std::to_string(Entities::version_of(kind, p->data)) + " ";
+        s += "]";
+    }
+    return s;
+}
+
+// The same random run over long lists, with the lookup tables built at any
+// walk, at the usual length and never: list order and results must agree.
+TEST_F(Journal, LookupTablesNeverChangeResults) {
+    std::vector<std::vector<std::string>> runs;
+    for (int walk : {INT_MAX, 64, 1}) {
+        SCOPED_TRACE("walk " + std::to_string(walk));
+        free_everything();
+        list_core::set_index_walk(walk);
+        std::mt19937 rng(77);
+        Entities ents;
+        for (int kind = 1; kind <= 5; ++kind)
+            for (int i = 0; i < 100; ++i) {
+                Entities::put(kind, ents.next_id++, i % 6, i % 2 == 0, nullptr);
+            }
+        undo_list_all_free();  // the background is no action
+        std::vector<std::string> seen;
+        std::string results;
+        for (int step = 0; step < 300; ++step) {
+            unsigned what = rng() % 4;
+            if (what == 0) {
+                results += std::to_string(Undo());
+            } else if (what == 1) {
+                results += std::to_string(Redo());
+            } else {
+                undo_index_plus();
+                for (int k = 0, ops = 1 + static_cast<int>(rng() % 4); k < ops; ++k) {
+                    int kind = 1 + static_cast<int>(rng() % 5);
+                    int size = 0;
+                    for (CAD_LIST *p = Entities::list_of(kind)->head; p != nullptr; p = p->next)
+                        ++size;
+                    unsigned op = size == 0 ? 0 : rng() % 3;
+                    int version = static_cast<int>(rng() % 6);
+                    if (op == 0) {
+                        Entities::put(kind, ents.next_id++, version, rng() % 2 == 0, nullptr);
+                        continue;
+                    }
+                    int pos = 1 + static_cast<int>(rng() % static_cast<unsigned>(size));
+                    CAD_LIST *node = Entities::list_of(kind)->head;
+                    for (int i = 1; i < pos; ++i) node = node->next;
+                    if (op == 1)
+                        results += std::to_string(Entities::remove(kind, node));
+                    else
+                        Entities::put(kind, Entities::id_of(kind, node->data), version, false,
+                                      node);
+                }
+            }
+            // identity searches by position, a record of another list, a foreign node
+            CAD_LIST *mid = cad_search_num(40, &cad_list_info);
+            if (mid != nullptr) {
+                results += std::to_string(
+                    cad_search_cad_to_num(static_cast<CAD *>(mid->data), &cad_list_info));
+                results += cad_search_cad(static_cast<CAD *>(mid->data), &cad_list_info) == mid
+                               ? "f"
+                               : "x";
+            }
+            results += cad_search_cad(reinterpret_cast<CAD *>(&ents), &cad_list_info) == nullptr
+                           ? "n"
+                           : "y";
+            seen.push_back(lists_in_order() + " " + std::to_string(Undo_index) + "/" +
+                           std::to_string(Undo_Now));
+        }
+        seen.push_back(results);
+        if (walk == 1) {
+            EXPECT_TRUE(list_core::has_index(&cad_list_info));
+            EXPECT_TRUE(list_core::has_index(&dimension_list_info));
+        }
+        if (walk == INT_MAX) {
+            EXPECT_FALSE(list_core::has_index(&cad_list_info));
+        }
+        runs.push_back(seen);
+    }
+    list_core::set_index_walk(64);
+    for (size_t r = 1; r < runs.size(); ++r) {
+        ASSERT_EQ(runs[r].size(), runs[0].size());
+        for (size_t i = 0; i < runs[0].size(); ++i)
+            ASSERT_EQ(runs[r][i], runs[0][i]) << "run " << r << " step " << i;
     }
 }
 

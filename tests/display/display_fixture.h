@@ -29,7 +29,7 @@ inline void display_clear_lists() {
 }
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         display_clear_lists();
         dravik_global_init();

@@ -48,13 +48,11 @@ TEST_F(Render, DashWalksOfKindsTwoToFour) {
         {"dash", 1, 2, 10, {{0, 2}, {3, 5}, {6, 8}, {9, 10}}},
         {"dash ending in a gap", 1, 2, 5.5, {{0, 2}, {3, 5}}},
         {"shorter than a dash", 1, 2, 1.5, {{0, 1.5}}},
-        {"dash at Mag 2", 2, 2, 5,
-         {{0, 1}, {1.5, 2.5}, {3, 4}, {4.5, 5}}},
+        {"dash at Mag 2", 2, 2, 5, {{0, 1}, {1.5, 2.5}, {3, 4}, {4.5, 5}}},
         {"dash-dot", 1, 3, 30, {{0, 10}, {11, 12}, {13, 23}, {24, 25}, {26, 30}}},
         {"dash-dot at Mag 2", 2, 3, 15, {{0, 5}, {5.5, 6}, {6.5, 11.5}, {12, 12.5}, {13, 15}}},
         {"dash-dot-dot", 1, 4, 30, {{0, 10}, {11, 12}, {13, 14}, {15, 25}, {26, 27}, {28, 29}}},
-        {"dash-dot-dot at Mag 2", 2, 4, 10,
-         {{0, 5}, {5.5, 6}, {6.5, 7}, {7.5, 10}}},
+        {"dash-dot-dot at Mag 2", 2, 4, 10, {{0, 5}, {5.5, 6}, {6.5, 7}, {7.5, 10}}},
     };
     for (const Case &c : cases) {
         SetMag(c.mag);
@@ -83,6 +81,15 @@ TEST_F(Render, PatternsThatCannotAdvanceAreSolid) {
         EXPECT_EQ(segs(line), on_axis(1, {{0, 10}})) << c.kind << " " << c.max << " " << c.min;
         EXPECT_EQ(lines(circle).size(), 63u) << c.kind << " " << c.max << " " << c.min;
     }
+}
+
+TEST_F(Render, LongUnclippedDashWalksStartAtTheWindow) {
+    SetMag(2000);
+    std::vector<DisplayPiece> rec;
+    within(1.0, [&] { rec = record([] { LineK(drawing_area, -1e9, 0, 1e9, 0, 2, 0xFFFFFF); }); });
+    ASSERT_FALSE(rec.empty());
+    EXPECT_EQ(rec.front().x1, 0);    // the walk starts at the left edge
+    EXPECT_GE(rec.back().x2, 1790);  // and runs to the right one
 }
 
 TEST_F(Render, NonFinitePiecesAreNotDrawn) {
@@ -166,8 +173,7 @@ TEST_F(Render, ArcThroughZeroIsDrawnInTwoParts) {
     EXPECT_EQ(a.back().x2, 920);  // the first part ends at 360 degrees
     EXPECT_EQ(a.back().y2, 750);
     EXPECT_EQ(b.front().x1, 920);  // the second starts at 0
-    EXPECT_TRUE(
-        record([] { CircleK(drawing_area, 0, 0, 10, 45, 45, 1, 0xFFFFFF); }).empty());
+    EXPECT_TRUE(record([] { CircleK(drawing_area, 0, 0, 10, 45, 45, 1, 0xFFFFFF); }).empty());
     EXPECT_EQ(CircleK(drawing_area, 0, 0, 0, 0, 360, 1, 0xFFFFFF), 0);
 }
 
@@ -176,11 +182,11 @@ TEST_F(Render, WindowedWalkDrawsExactlyTheChordsOfTheFullWalk) {
         double mag, cx, cy, r, a0, a1;
         int style;
     } cases[] = {
-        {2000, 1000, 0, 1000, 0, 360, 1},     // through the window at the left
-        {2000, 0, -1000, 1000, 0, 360, 3},    // through the window at the top
-        {50, 120, 90, 150, 0, 360, 4},        // crossing two edges
-        {20, -30, 0, 40, 300, 40, 2},         // an arc through 0 degrees
-        {5, 0, 0, 100, 10, 350, 3},           // crossing all four edges
+        {2000, 1000, 0, 1000, 0, 360, 1},   // through the window at the left
+        {2000, 0, -1000, 1000, 0, 360, 3},  // through the window at the top
+        {50, 120, 90, 150, 0, 360, 4},      // crossing two edges
+        {20, -30, 0, 40, 300, 40, 2},       // an arc through 0 degrees
+        {5, 0, 0, 100, 10, 350, 3},         // crossing all four edges
     };
     for (const Case &c : cases) {
         SetMag(c.mag);
@@ -289,14 +295,29 @@ TEST_F(Render, CurveSpanCounts) {
         size_t pieces;
     } cases[] = {
         {"open spline", POLYLINE_SPLINE, 0, 5, 0, {{0, 0}, {10, 5}, {20, 0}}, 15},
-        {"closed spline", POLYLINE_SPLINE, POLYLINE_CLOSED, 4, 0,
-         {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 16},
+        {"closed spline",
+         POLYLINE_SPLINE,
+         POLYLINE_CLOSED,
+         4,
+         0,
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+         16},
         {"B-spline of 3", POLYLINE_BSPLINE, 0, 0, 0.25, {{0, 0}, {10, 10}, {20, 0}}, 16},
         {"B-spline of 4", POLYLINE_BSPLINE, 0, 0, 0.25, {{0, 0}, {10, 10}, {20, 0}, {30, 10}}, 16},
-        {"B-spline of 5", POLYLINE_BSPLINE, 0, 0, 0.25,
-         {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}}, 24},
-        {"closed B-spline drawn open", POLYLINE_BSPLINE, POLYLINE_CLOSED, 0, 0.5,
-         {{0, 0}, {10, 10}, {20, 0}}, 8},
+        {"B-spline of 5",
+         POLYLINE_BSPLINE,
+         0,
+         0,
+         0.25,
+         {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}},
+         24},
+        {"closed B-spline drawn open",
+         POLYLINE_BSPLINE,
+         POLYLINE_CLOSED,
+         0,
+         0.5,
+         {{0, 0}, {10, 10}, {20, 0}},
+         8},
         {"B-spline of 2", POLYLINE_BSPLINE, 0, 0, 0.25, {{0, 0}, {10, 10}}, 0},
         {"empty spline", POLYLINE_SPLINE, 0, 5, 0, {}, 0},
     };
@@ -344,10 +365,8 @@ TEST_F(Render, PaperFrameEdges) {
         printer.paper_right = 210;
         printer.paper_top = 296.5;
         auto rec = record([] { WakuWakuDraw(drawing_area); });
-        std::vector<Seg> want = {{c.l, c.t, c.r, c.t},
-                                 {c.r, c.t, c.r, c.b},
-                                 {c.r, c.b, c.l, c.b},
-                                 {c.l, c.b, c.l, c.t}};
+        std::vector<Seg> want = {
+            {c.l, c.t, c.r, c.t}, {c.r, c.t, c.r, c.b}, {c.r, c.b, c.l, c.b}, {c.l, c.b, c.l, c.t}};
         EXPECT_EQ(segs(rec), want) << c.what;
         for (const DisplayPiece &p : rec) EXPECT_EQ(p.color, dravik_color.PrinterRectColor);
     }

@@ -28,12 +28,13 @@ struct Png {
     int at(int x, int y) const {
         const unsigned char *d = cairo_image_surface_get_data(s);
         int stride = cairo_image_surface_get_stride(s);
-        return (int)(*reinterpret_cast<const uint32_t *>(d + (size_t)y * stride + 4 * x) & 0xFFFFFF);
+        return (int)(*reinterpret_cast<const uint32_t *>(d + (size_t)y * stride + 4 * x) &
+                     0xFFFFFF);
     }
 };
 
 class Repaint : public DisplayTest {
-protected:
+  protected:
     void SetUp() override {
         DisplayTest::SetUp();
         mag_labels.clear();
@@ -83,7 +84,7 @@ TEST_F(Repaint, StartUpDrawingInAPng) {
     const int white = 0xFFFFFF, black = 0, red = 0xFF0000, blue = 0x0000FF;
 
     // The point cross at the origin (900, 750).
-    const int cross[13][2] = {{0, 0},  {1, 1},  {2, 2},   {3, 3},  {-1, -1}, {-2, -2}, {-3, -3},
+    const int cross[13][2] = {{0, 0},  {1, 1},  {2, 2},  {3, 3},  {-1, -1}, {-2, -2}, {-3, -3},
                               {1, -1}, {2, -2}, {3, -3}, {-1, 1}, {-2, 2},  {-3, 3}};
     for (auto &c : cross) EXPECT_EQ(png.at(900 + c[0], 750 + c[1]), white) << c[0] << "," << c[1];
     EXPECT_EQ(png.at(902, 751), black);
@@ -94,17 +95,35 @@ TEST_F(Repaint, StartUpDrawingInAPng) {
     struct Probe {
         int x, y, colour;
     } probes[] = {
-        {990, 750, white}, {979, 750, black}, {977, 750, white}, {975, 750, black},
-        {964, 750, white}, {990, 749, black}, {990, 751, black}, {1003, 750, black},
+        {990, 750, white},
+        {979, 750, black},
+        {977, 750, white},
+        {975, 750, black},
+        {964, 750, white},
+        {990, 749, black},
+        {990, 751, black},
+        {1003, 750, black},
         // Vertical axis from y = 50 (row 650) downwards.
-        {900, 660, white}, {900, 671, black}, {900, 673, white}, {900, 675, black},
-        {899, 660, black}, {901, 660, black}, {900, 646, black},
+        {900, 660, white},
+        {900, 671, black},
+        {900, 673, white},
+        {900, 675, black},
+        {899, 660, black},
+        {901, 660, black},
+        {900, 646, black},
         // The selected line in the selection colour, the hidden one absent.
-        {900, 550, red}, {750, 550, red}, {900, 549, black}, {900, 950, black},
+        {900, 550, red},
+        {750, 550, red},
+        {900, 549, black},
+        {900, 950, black},
         // The A4 landscape frame: top edge at row 540 from column 602 in
         // dashes of 4 pixels and gaps of 2.
-        {603, 540, blue}, {607, 540, black}, {610, 540, blue}, {603, 541, black},
-        {1197, 698, blue}, {602, 960, black},
+        {603, 540, blue},
+        {607, 540, black},
+        {610, 540, blue},
+        {603, 541, black},
+        {1197, 698, blue},
+        {602, 960, black},
     };
     for (const Probe &p : probes) EXPECT_EQ(png.at(p.x, p.y), p.colour) << p.x << "," << p.y;
 
@@ -229,10 +248,16 @@ TEST_F(Repaint, ZoomAndScroll) {
         int (*move)();
         double dx, dy;
     } cases[] = {
-        {15, MoveLeft, -20, 0},   {15, MoveRight, 20, 0},  {15, MoveUp, 0, 20},
-        {15, MoveDown, 0, -20},   {-15, MoveLeft, 20, 0},  {-15, MoveUp, 0, -20},
+        {15, MoveLeft, -20, 0},
+        {15, MoveRight, 20, 0},
+        {15, MoveUp, 0, 20},
+        {15, MoveDown, 0, -20},
+        {-15, MoveLeft, 20, 0},
+        {-15, MoveUp, 0, -20},
         // A division between -1 and 1 counts as 1 (keeping its sign).
-        {0, MoveRight, 300, 0},   {0.5f, MoveUp, 0, 300},  {-0.5f, MoveRight, -300, 0},
+        {0, MoveRight, 300, 0},
+        {0.5f, MoveUp, 0, 300},
+        {-0.5f, MoveRight, -300, 0},
     };
     for (const Case &c : cases) {
         dravik_system.Splits = c.splits;

@@ -1,4 +1,5 @@
 // View mapping, clip tests, pens and the point mark on the 600 x 500 fixture.
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -91,9 +92,9 @@ TEST_F(View, PointAndCircleTests) {
         double cx, cy, r;
         int in;
     } circles[] = {
-        {0, 0, 1, 1},      {460, 0, 10, 1},   // touches the right edge
-        {460.01, 0, 10, 0}, {0, -400, 25, 1}, {0, -400, 24.9, 0},
-        {500, 430, 60, 1},  // only the bounding square meets the window
+        {0, 0, 1, 1},       {460, 0, 10, 1},  // touches the right edge
+        {460.01, 0, 10, 0}, {0, -400, 25, 1},
+        {0, -400, 24.9, 0}, {500, 430, 60, 1},  // only the bounding square meets the window
     };
     for (C c : circles) EXPECT_EQ(CircleCheckDraw(&c.cx, &c.cy, &c.r), c.in) << c.cx << "," << c.cy;
 }
@@ -147,7 +148,7 @@ TEST_F(View, PensOfStylesAndSamples) {
     struct Sample {
         int index, width, ndash;
         double first, last;
-    } samples[] = {{0, 2, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 1, 2, 6, 6},
+    } samples[] = {{0, 2, 0, 0, 0},  {1, 1, 0, 0, 0},  {2, 1, 2, 6, 6},
                    {3, 1, 4, 20, 6}, {4, 1, 6, 20, 6}, {5, 1, 0, 0, 0}};
     for (Sample s : samples) {
         PenSet_with_back(gc, s.index, 0xFF0000, 0x00FF00);
@@ -207,4 +208,68 @@ TEST_F(View, UpdateGoesThroughTheHookAfterTheBatchIsDrawn) {
     UpDate();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(pixel, 0xFFFFFF);
+}
+
+TEST_F(View, SolidPiecesThroughPixelCentres) {
+    struct Case {
+        int width, x1, y1, x2, y2;
+        std::vector<std::pair<int, int>> on, off;
+    } cases[] = {
+        // Butt caps: a piece of length 10 sets 10 pixels.
+        {1,
+         100,
+         100,
+         110,
+         100,
+         {{100, 100}, {109, 100}},
+         {{99, 100}, {110, 100}, {105, 99}, {105, 101}}},
+        // The top cap counts and the bottom one does not, either way round.
+        {1, 100, 110, 100, 100, {{100, 100}, {100, 109}}, {{100, 110}, {100, 99}, {99, 105}}},
+        {1, 200, 200, 210, 210, {{200, 200}, {205, 205}, {209, 209}}, {{201, 200}, {200, 201}}},
+        // Even widths run along pixel corners, odd ones through centres.
+        {2, 100, 300, 110, 300, {{105, 299}, {105, 300}}, {{105, 298}, {105, 301}}},
+        {3, 100, 400, 110, 400, {{105, 399}, {105, 400}, {105, 401}}, {{105, 398}, {105, 402}}},
+        // Pieces reaching beyond the surface are cut at its border.
+        {1, -50, 5, 30, 5, {{0, 5}, {29, 5}}, {{30, 5}}},
+        {1, 1790, 1499, 1900, 1499, {{1799, 1499}}, {}},
+    };
+    for (const Case &c : cases) {
+        dravik_line_style[0].DsplayWidth = c.width;
+        PenSet(gc, 0, 0xFFFFFF);
+        display_device_line(c.x1, c.y1, c.x2, c.y2);
+        for (auto p : c.on)
+            EXPECT_EQ(display_pixel(p.first, p.second), 0xFFFFFF) << p.first << "," << p.second;
+        for (auto p : c.off)
+            EXPECT_EQ(display_pixel(p.first, p.second), 0) << p.first << "," << p.second;
+    }
+}
+
+TEST_F(View, DrawingAgainInTheBackgroundErases) {
+    std::vector<std::array<int, 5>> pieces;
+    unsigned seed = 7;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int i = 0; i < 3000; i++) {
+        int x = next(1800), y = next(1500), len = i % 3 == 0 ? 300 : 20;
+        pieces.push_back({x, y, x + next(2 * len) - len, y + next(2 * len) - len, 1 + i % 4});
+    }
+    PenSet(gc, 1, dravik_color.BackColor);
+    display_device_fill(0, 0, 1800, 1500);  // without the start-up drawing
+    for (int pass = 0; pass < 2; pass++) {
+        for (const auto &p : pieces) {
+            dravik_line_style[0].DsplayWidth = p[4];
+            PenSet(gc, 0, pass == 0 ? 0xFFFFFF : dravik_color.BackColor);
+            display_device_line(p[0], p[1], p[2], p[3]);
+        }
+    }
+    display_flush();
+    const unsigned char *data = cairo_image_surface_get_data(pixmap);
+    int stride = cairo_image_surface_get_stride(pixmap);
+    long lit = 0;
+    for (int y = 0; y < 1500; y++)
+        for (int x = 0; x < 1800; x++)
+            lit += (*reinterpret_cast<const uint32_t *>(data + y * stride + 4 * x) & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 0);
 }

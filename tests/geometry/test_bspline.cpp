@@ -209,33 +209,35 @@ TEST(BSplineCurve, OneRunWithoutGaps) {
 }
 
 TEST(BSplineCurve, RepeatsAndTooFewPoints) {
+    // A repeated control point stays: it pulls the curve towards it, so the
+    // curve is not the one without the repeats.
     std::vector<VERTEX> out, clean;
     std::vector<VERTEX> raw = {V(0, 0), V(0, 0), V(5, 8), V(5, 8), V(10, 0), V(12, 4)};
     std::vector<VERTEX> dedup = {V(0, 0), V(5, 8), V(10, 0), V(12, 4)};
+    ExpectChordsOfSpans(raw, 0.1);
     b_spline_points(6, raw.data(), 0.1, &out);
     b_spline_points(4, dedup.data(), 0.1, &clean);
-    ASSERT_EQ(out.size(), clean.size());
-    for (size_t k = 0; k < out.size(); ++k) EXPECT_EQ(out[k].x, clean[k].x);
+    EXPECT_NE(out.size(), clean.size());  // 11 densified points against 7
 
-    struct Case {
-        const char *name;
-        std::vector<VERTEX> pts, want;
-    } cases[] = {
-        {"one point", {V(1, 1)}, {V(1, 1)}},
-        {"two points: their line", {V(1, 1), V(4, 5)}, {V(1, 1), V(4, 5)}},
-        {"three left two", {V(1, 1), V(4, 5), V(4, 5)}, {V(1, 1), V(4, 5)}},
-        {"all the same", {V(2, 2), V(2, 2), V(2, 2), V(2, 2)}, {V(2, 2)}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        int n = static_cast<int>(c.pts.size());
-        ASSERT_EQ(b_spline_points(n, c.pts.data(), 0.05, &out), static_cast<int>(c.want.size()));
-        for (size_t k = 0; k < c.want.size(); ++k) {
-            EXPECT_EQ(out[k].x, c.want[k].x);
-            EXPECT_EQ(out[k].y, c.want[k].y);
-        }
+    // Three points with one repeated are still densified to seven.
+    std::vector<VERTEX> three = {V(1, 1), V(4, 5), V(4, 5)};
+    ExpectChordsOfSpans(three, 0.05);
+    EXPECT_EQ(b_spline_points(3, three.data(), 0.05, &out), 4 * 21 - 3);
+
+    // All control points equal: every sample is that point.
+    std::vector<VERTEX> same(4, V(2, 2));
+    ASSERT_GT(b_spline_points(4, same.data(), 0.05, &out), 1);
+    for (const VERTEX &v : out) {
+        EXPECT_NEAR(v.x, 2, 1e-12);
+        EXPECT_NEAR(v.y, 2, 1e-12);
     }
-    EXPECT_EQ(b_spline_points(0, raw.data(), 0.05, &out), 0);
+
+    // Fewer than three control points: nothing.
+    for (int n = 0; n < 3; ++n) {
+        out.assign(3, V(9, 9));
+        EXPECT_EQ(b_spline_points(n, raw.data(), 0.05, &out), 0) << n;
+        EXPECT_TRUE(out.empty());
+    }
     EXPECT_EQ(b_spline_points(3, nullptr, 0.05, &out), 0);
 }
 

@@ -56,6 +56,12 @@ GEO_DATA Line(double sx, double sy, double ex, double ey) {
     return g;
 }
 
+// The world points come out of the transforms, on the calcu_digits grid.
+::testing::AssertionResult OnGrid(double x, double y) {
+    if (x == sg(x, calcu_digits) && y == sg(y, calcu_digits)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") not rounded";
+}
+
 const ELLIPSE kFlat = Ell(0, 0, 20, 0, 0.5);     // a 20, b 10, not inclined
 const ELLIPSE kUpright = Ell(0, 0, 0, 20, 0.5);  // the same turned by 90
 
@@ -118,6 +124,7 @@ TEST(EllipseAngles, PolarAndParametric) {
             continue;
         }
         EXPECT_NEAR(Level(c.e, v.x, v.y), 1, 1e-10);
+        EXPECT_TRUE(OnGrid(v.x, v.y));
         if (c.want.x != 0 || c.want.y != 0) {
             EXPECT_NEAR(v.x, c.want.x, 1e-9);
             EXPECT_NEAR(v.y, c.want.y, 1e-9);
@@ -230,6 +237,8 @@ TEST(EllipseTangents, FromAPoint) {
         if (c.code == 2) {
             EXPECT_NEAR(g.ex[2], c.t2.x, 1e-7);
             EXPECT_NEAR(g.ey[2], c.t2.y, 1e-7);
+            EXPECT_TRUE(OnGrid(g.ex[1], g.ey[1]));
+            EXPECT_TRUE(OnGrid(g.ex[2], g.ey[2]));
         } else {
             EXPECT_EQ(g.ex[2], -1);
         }
@@ -258,6 +267,8 @@ TEST(EllipseTangents, AtAParameter) {
         EXPECT_NEAR(g.sy[1], c.sy, 1e-9);
         EXPECT_NEAR(g.ex[1], c.ex, 1e-9);
         EXPECT_NEAR(g.ey[1], c.ey, 1e-9);
+        EXPECT_TRUE(OnGrid(g.sx[1], g.sy[1]));
+        EXPECT_TRUE(OnGrid(g.ex[1], g.ey[1]));
     }
     // Elsewhere the line touches: its direction is that of the derivative.
     for (double t : {30.0, 135.0, 250.0, 359.0}) {
@@ -303,12 +314,14 @@ TEST(EllipseLines, Crossings) {
         if (c.n >= 1) {
             EXPECT_NEAR(g.sx[2], c.p2.x, 1e-9);
             EXPECT_NEAR(g.sy[2], c.p2.y, 1e-9);
+            EXPECT_TRUE(OnGrid(g.sx[2], g.sy[2]));
         } else {
             EXPECT_EQ(g.sx[2], -1);
         }
         if (c.n == 2) {
             EXPECT_NEAR(g.sx[3], c.p3.x, 1e-9);
             EXPECT_NEAR(g.sy[3], c.p3.y, 1e-9);
+            EXPECT_TRUE(OnGrid(g.sx[3], g.sy[3]));
         } else {
             EXPECT_EQ(g.sx[3], -1);
         }
@@ -531,6 +544,13 @@ TEST(EllipseProperty, CrossingsAndTangents) {
         VERTEX o{};
         get_ellipse_point_from_angle(e, 0, &o);
         double ox = e.CX + s * a * std::cos(q), oy = e.CY + s * a * std::sin(q);
+        if (rep % 10 == 5) {  // just outside the curve
+            VERTEX on{};
+            get_ellipse_point_from_angle(e, angle(r.rng), &on);
+            double k = 1 + 1e-4 * far(r.rng);
+            ox = e.CX + k * (on.x - e.CX);
+            oy = e.CY + k * (on.y - e.CY);
+        }
         if (rep % 10 == 0) {  // on or near the major axis line
             ox = e.CX + (rep % 20 ? s : -s) * (o.x - e.CX);
             oy = e.CY + (rep % 20 ? s : -s) * (o.y - e.CY) + (rep % 30 ? 0 : 1e-9);
@@ -539,16 +559,20 @@ TEST(EllipseProperty, CrossingsAndTangents) {
         GEO_DATA t = Line(ox, oy, 0, 0);
         ASSERT_EQ(pel(&t, e), 2) << rep;
         double b = a * e.K, c = std::cos(degrad(phi)), sn = std::sin(degrad(phi));
+        double own_x[3];
         for (int k = 1; k <= 2; ++k) {
             ASSERT_NEAR(Level(e, t.ex[k], t.ey[k]), 1, 1e-7) << rep;
             double u = (t.ex[k] - e.CX) * c + (t.ey[k] - e.CY) * sn;
             double v = -(t.ex[k] - e.CX) * sn + (t.ey[k] - e.CY) * c;
+            own_x[k] = u;
             double nx = u / (a * a), ny = v / (b * b);  // normal in the own frame
             double wx = (ox - t.ex[k]) * c + (oy - t.ey[k]) * sn;
             double wy = -(ox - t.ex[k]) * sn + (oy - t.ey[k]) * c;
             double cosang = (nx * wx + ny * wy) / (std::hypot(nx, ny) * std::hypot(wx, wy));
             ASSERT_NEAR(cosang, 0, 1e-6) << rep << " point " << k;
         }
+        // The quadratic's order: the first point has the larger x in the own frame.
+        ASSERT_GE(own_x[1], own_x[2] - 1e-7) << rep;
     }
 }
 

@@ -397,6 +397,52 @@ TEST(SplineProperty, PassesThroughItsKnots) {
     }
 }
 
+// The tables make the curve smooth: at every inner knot the slope at the end
+// of one span equals the slope at the start of the next (the second
+// derivative 6 z[i] is shared by construction); a natural spline has z = 0 at
+// both ends, a periodic one the same slope across the seam. Passing through
+// the knots alone would hold for any table.
+void ExpectSmoothTable(const std::vector<double> &t, const std::vector<double> &v,
+                       const std::vector<double> &z, bool closed, int rep) {
+    struct Slopes {
+        double start, end;
+    };
+    std::vector<Slopes> spans;  // spans of positive length, in order
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        double h = t[i + 1] - t[i];
+        if (h == 0) continue;
+        double dv = (v[i + 1] - v[i]) / h;
+        spans.push_back({dv - h * (2 * z[i] + z[i + 1]), dv + h * z[i] + 2 * h * z[i + 1]});
+    }
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-7 * (1 + std::fabs(a)); };
+    for (size_t k = 0; k + 1 < spans.size(); ++k)
+        ASSERT_TRUE(near(spans[k].end, spans[k + 1].start))
+            << rep << " knot after span " << k << ": " << spans[k].end << " " << spans[k + 1].start;
+    if (spans.size() < 2) return;
+    if (closed) {
+        ASSERT_TRUE(near(spans.back().end, spans.front().start)) << rep << " seam";
+        ASSERT_EQ(z.front(), z.back()) << rep;
+    } else {
+        ASSERT_EQ(z.front(), 0) << rep;
+        ASSERT_EQ(z.back(), 0) << rep;
+    }
+}
+
+TEST(SplineProperty, TablesAreSmooth) {
+    std::mt19937 rng(7031);
+    std::uniform_real_distribution<double> coord(-500, 500);
+    std::uniform_int_distribution<int> count(3, 14);
+    for (int rep = 0; rep < 2000; ++rep) {
+        std::vector<VERTEX> p(count(rng));
+        for (VERTEX &v : p) v = V(coord(rng), coord(rng));
+        if (rep % 5 == 0) p.insert(p.begin() + p.size() / 2, p[p.size() / 2]);
+        bool closed = rep % 2 == 1;
+        Curve c(p, closed);
+        ExpectSmoothTable(c.t, c.x, c.zx, closed, rep);
+        ExpectSmoothTable(c.t, c.y, c.zy, closed, rep);
+    }
+}
+
 // ---- hostile input ------------------------------------------------------------------
 
 TEST(SplineHostile, EveryFunctionReturns) {
