@@ -259,9 +259,10 @@ int app_startup(int argc, char **argv) {
     g_signal_connect(MainWindow, "destroy", G_CALLBACK(main_window_destroy), nullptr);
     g_signal_connect(MainWindow, "destroy", G_CALLBACK(forget_widgets), nullptr);
     g_signal_connect(MainWindow, "key-press-event", G_CALLBACK(main_window_key_press), nullptr);
+    gtk_widget_show(MainWindow);
 
     // 7. The stroke font is loaded once the font files are supported.
-    // 8. Layout, then the window is shown.
+    // 8. Layout, shown inside the window.
     build_layout(MainWindow);
     gtk_widget_show_all(MainWindow);
 
@@ -478,9 +479,8 @@ int about(GtkWidget *parent) {
     GtkWidget *text = gtk_box_new(GTK_ORIENTATION_VERTICAL, 2);
     gtk_box_pack_start(GTK_BOX(hbox), text, FALSE, FALSE, 0);
     for (const char *line :
-         {"Dravik", "Version " DRAVIK_VERSION, "Copyright (C) the Dravik developers",
-          "Drawing and CAM for X11 desktops", "Written by the Dravik authors",
-          "All rights reserved."})
+         {"Dravik", "Version " DRAVIK_VERSION, "Copyright (C) 2025-2026", "The Dravik developers",
+          "Written by the Dravik authors", "All rights reserved."})
         gtk_box_pack_start(GTK_BOX(text), left_label(line), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
                        0);

@@ -82,7 +82,10 @@ gboolean expose_event(GtkWidget *, cairo_t *cr, gpointer) {
     display_flush();
     const int w = dravik_system.AreaWidth, h = dravik_system.AreaHeight;
     cairo_save(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    // What a long drag uncovers beyond the back surface shows the background.
+    const int bg = dravik_color.BackColor;
+    cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0,
+                         (bg & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_set_source_surface(cr, pixmap, -(w + pan_shift_x), -(h + pan_shift_y));
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -193,7 +196,14 @@ int Pan(GtkWidget *w, int type, int, int, int x, int y) {
             }
             return 0;
         case MOUSE_RELEASE:
-            if (x == pan_start_x && y == pan_start_y) return 1;
+            if (x == pan_start_x && y == pan_start_y) {
+                // A click, or a drag back to the press point: nothing moves, but
+                // a shift left over from the last motion is taken back.
+                if ((pan_shift_x != 0 || pan_shift_y != 0) && w != nullptr)
+                    gtk_widget_queue_draw(w);
+                pan_shift_x = pan_shift_y = 0;
+                return 1;
+            }
             if (pan_start_x == 0 && pan_start_y == 0) return 0;  // no press seen here
             MagX = MagX - (ToViewX(x - pan_start_x) - ToViewX(0));
             MagY = MagY - (ToViewY(y - pan_start_y) - ToViewY(0));

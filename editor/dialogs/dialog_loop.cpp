@@ -41,7 +41,8 @@ void dialog_center_on_main(GtkWidget *window) {
 }
 
 void dialog_loop_run(DIALOG_LOOP *loop, GtkWidget *window, const char *kind) {
-    if (MainWindow != nullptr && window != MainWindow)
+    if (MainWindow != nullptr && window != MainWindow &&
+        gtk_window_get_transient_for(GTK_WINDOW(window)) == nullptr)
         gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(MainWindow));
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     g_object_ref(window);  // kept while a handler may destroy it inside the loop

@@ -11,7 +11,8 @@ struct DIALOG_LOOP {
     int left = 0;
 };
 
-// Shows the window modal (transient for MainWindow when it exists), takes
+// Shows the window modal (transient for MainWindow when it exists and no
+// other parent is set), takes
 // the grab, schedules the test hook and runs the loop until it is left.
 // The caller destroys the window afterwards. kind names the dialog for tests
 // ("MsgBox", "InputBox", "GetFilename", "about").

@@ -71,12 +71,15 @@ const char *GetFilename(const char *title, const char *path, int save) {
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(sel), TRUE);
 
     if (path != nullptr && path[0] != '\0') {
-        gchar *dir = g_path_get_dirname(path);
-        gchar *base = g_path_get_basename(path);
+        // A path ending in "/" names a folder and proposes no file name.
+        const bool folder = path[std::strlen(path) - 1] == '/';
+        gchar *dir = folder ? g_strdup(path) : g_path_get_dirname(path);
+        gchar *base = folder ? g_strdup("") : g_path_get_basename(path);
         if (g_file_test(dir, G_FILE_TEST_IS_DIR))
             gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(sel), dir);
         if (save) {
-            if (std::strcmp(base, ".") != 0 && std::strcmp(base, G_DIR_SEPARATOR_S) != 0)
+            if (base[0] != '\0' && std::strcmp(base, ".") != 0 &&
+                std::strcmp(base, G_DIR_SEPARATOR_S) != 0)
                 gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(sel), base);
         } else if (g_file_test(path, G_FILE_TEST_IS_REGULAR)) {
             gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(sel), path);
@@ -99,7 +102,9 @@ int file_name_get(char path[256], const char *title, int save) {
     if (r == nullptr) return 0;
     if (std::strlen(r) > 255) {
         diag_printf("The path is too long. [%s]\n", r);
-        hook_MsgBox("Dravik ERROR", _("The path is too long."), r, "OK", nullptr, nullptr);
+        gchar *shown = g_filename_display_name(r);
+        hook_MsgBox("Dravik ERROR", _("The path is too long."), shown, "OK", nullptr, nullptr);
+        g_free(shown);
         return 0;
     }
     std::strcpy(path, r);

@@ -42,6 +42,43 @@ std::vector<std::string> button_labels(GtkWidget *d) {
     return out;
 }
 
+// Texts of the labels outside the buttons, in order.
+void collect_lines(GtkWidget *w, std::vector<std::string> *out) {
+    if (GTK_IS_BUTTON(w)) return;
+    if (GTK_IS_LABEL(w)) out->push_back(gtk_label_get_text(GTK_LABEL(w)));
+    if (!GTK_IS_CONTAINER(w)) return;
+    GList *children = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList *c = children; c != nullptr; c = c->next) collect_lines(GTK_WIDGET(c->data), out);
+    g_list_free(children);
+}
+std::vector<std::string> dialog_lines(GtkWidget *d) {
+    std::vector<std::string> out;
+    collect_lines(d, &out);
+    return out;
+}
+
+TEST_F(Dialogs, MsgBoxLeavesOutNullLines) {
+    struct Case {
+        const char *line1, *line2;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"first", "second", {"first", "second"}},
+        {"first", nullptr, {"first"}},
+        {nullptr, "second", {"second"}},
+        {nullptr, nullptr, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> shown;
+        gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
+            shown = dialog_lines(d);
+            gui_click(d, "OK");
+        });
+        EXPECT_EQ(MsgBox("Dravik", c.line1, c.line2, "OK", nullptr, nullptr), 1);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST_F(Dialogs, MsgBoxButtons) {
     struct Case {
         const char *b1, *b2, *b3;
@@ -124,24 +161,37 @@ TEST_F(Dialogs, InputBoxConfirmingRoads) {
         const char *road;
         int result;
     };
-    const Case cases[] = {{"KP_Enter", 1}, {"Return", 1}, {"window close", -1}};
+    const Case cases[] = {
+        {"KP_Enter", 1}, {"Return", 1}, {"Return key", 1}, {"window close", -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.road);
         destroyed = 0;
+        int activations = 0;  // the entry's own confirmations
         char text[256] = "3";
         gui_expect_dialog("InputBox", [&](GtkWidget *d) {
             count_destroy(d);
             GtkWidget *e = gui_find(d, "TextEntry");
+            g_signal_connect_swapped(e, "activate",
+                                     G_CALLBACK(+[](gpointer n) { ++*static_cast<int *>(n); }),
+                                     &activations);
             gtk_entry_set_text(GTK_ENTRY(e), "4.5");
             if (std::strcmp(c.road, "KP_Enter") == 0)
                 gui_send_key(d, GDK_KEY_KP_Enter);
             else if (std::strcmp(c.road, "Return") == 0)
                 gtk_widget_activate(e);
+            else if (std::strcmp(c.road, "Return key") == 0)
+                gui_send_key(d, GDK_KEY_Return);
             else
                 gui_wm_close(d);
         });
         EXPECT_EQ(InputBox("Value", nullptr, nullptr, text), c.result);
         EXPECT_STREQ(text, "4.5");
+        // Keypad Enter confirms in the dialog's key handler only; Return
+        // through the entry, once.
+        EXPECT_EQ(activations, std::strcmp(c.road, "KP_Enter") == 0 ||
+                                       std::strcmp(c.road, "window close") == 0
+                                   ? 0
+                                   : 1);
         gui_pump(10);
         EXPECT_EQ(destroyed, 1);
     }
@@ -277,10 +327,13 @@ TEST_F(Dialogs, SaveQuestionOfTheWindowClose) {
         stub_calls_clear();
         Undo_index = c.actions;
         stub_save_result = c.save_ok;
-        std::string lines;
+        std::vector<std::string> lines, buttons;
+        std::string title;
         if (c.answer != nullptr) {
             gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
-                lines = button_labels(d).size() == 3 ? "three buttons" : "?";
+                lines = dialog_lines(d);
+                buttons = button_labels(d);
+                title = gtk_window_get_title(GTK_WINDOW(d));
                 gui_click(d, c.answer);
             });
         }
@@ -292,7 +345,10 @@ TEST_F(Dialogs, SaveQuestionOfTheWindowClose) {
         EXPECT_EQ(stub_count("cmd_save"), c.saves);
         EXPECT_EQ(said.find("Thanks to...") != std::string::npos, c.closes) << said;
         if (c.answer != nullptr) {
-            EXPECT_EQ(lines, "three buttons");
+            EXPECT_EQ(title, "Dravik");
+            EXPECT_EQ(lines,
+                      (std::vector<std::string>{"A drawing is changed!", "Does it save?"}));
+            EXPECT_EQ(buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
         }
         Undo_index = 0;
         if (MainWindow == nullptr) gui_stop();

@@ -223,6 +223,56 @@ TEST_F(PointerKeys, ButtonTranslation) {
     EXPECT_EQ(stub_calls[0].x, w + 3);
 }
 
+// Panning state through Pan itself: a click leaves the view alone and takes
+// back a shift left over from the last motion; a drag moves the view once at
+// the release; a release without a press seen moves nothing.
+TEST_F(PointerKeys, PanSteps) {
+    struct Step {
+        int type, x, y;
+        int result;
+        int shift_x, shift_y;  // shown shift afterwards
+    };
+    struct Case {
+        const char *what;
+        std::vector<Step> steps;
+        double px, py;  // view centre moved by, in pixels
+        int repaints;
+    };
+    const int w = dravik_system.AreaWidth, h = dravik_system.AreaHeight;
+    const int x = w + 100, y = h + 100;
+    const Case cases[] = {
+        {"click", {{MOUSE_PRESS, x, y, 0, 0, 0}, {MOUSE_RELEASE, x, y, 1, 0, 0}}, 0, 0, 0},
+        {"drag back to the press point",
+         {{MOUSE_PRESS, x, y, 0, 0, 0},
+          {MOUSE_MOTION, x + 6, y - 4, 0, -6, 4},
+          {MOUSE_RELEASE, x, y, 1, 0, 0}},
+         0, 0, 0},
+        {"drag",
+         {{MOUSE_PRESS, x, y, 0, 0, 0},
+          {MOUSE_MOTION, x + 3, y + 2, 0, -3, -2},
+          {MOUSE_RELEASE, x + 10, y + 10, 0, 0, 0}},
+         -10, 10, 1},
+        {"release without press", {{MOUSE_RELEASE, x + 10, y + 10, 0, 0, 0}}, 0, 0, 0},
+        {"motion without press", {{MOUSE_MOTION, x + 10, y + 10, 0, 0, 0}}, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        home_view();
+        pan_start_x = pan_start_y = 0;
+        const double per_px = dravik_system.ScreenLength / w;
+        for (const Step &s : c.steps) {
+            EXPECT_EQ(Pan(drawing_area, s.type, MOUSE_MIDDLE, 0, s.x, s.y), s.result);
+            EXPECT_EQ(pan_shift_x, s.shift_x);
+            EXPECT_EQ(pan_shift_y, s.shift_y);
+        }
+        EXPECT_NEAR(MagX, c.px * per_px, 1e-9);
+        EXPECT_NEAR(MagY, c.py * per_px, 1e-9);
+        EXPECT_EQ(full_repaints(), c.repaints);
+        EXPECT_TRUE(stub_calls.empty());  // Pan alone never reaches the editor
+    }
+    pan_start_x = pan_start_y = 0;
+}
+
 class RealPointer : public PointerKeys {
   protected:
     void SetUp() override {
@@ -266,7 +316,9 @@ TEST_F(RealPointer, MiddleDragPansWithOneRepaint) {
     gui_real_motion(200, 150);
     gui_pump(50);
     home_view();
-    const double per_px = ToViewX(1) - ToViewX(0);  // world width of one pixel
+    // World width of one pixel at Mag 1: the screen length over the drawing
+    // area's width (0.5 for a 600 pixel wide area).
+    const double per_px = dravik_system.ScreenLength / dravik_system.AreaWidth;
     gui_real_button(200, 150, 2, true);
     gui_pump(50);
     gui_real_motion(205, 155);
@@ -288,10 +340,6 @@ TEST_F(RealPointer, MiddleDragPansWithOneRepaint) {
     EXPECT_EQ(stub_count("MouseDown"), 0);
     EXPECT_NEAR(MagX, -10 * per_px, 1e-9);
     EXPECT_NEAR(MagY, 10 * per_px, 1e-9);
-    if (dravik_system.AreaWidth == 600) {
-        EXPECT_NEAR(MagX, -5, 1e-9);
-        EXPECT_NEAR(MagY, 5, 1e-9);
-    }
     EXPECT_EQ(full_repaints(), 1);
     EXPECT_EQ(pan_shift_x, 0);
     EXPECT_EQ(pan_start_x, 0);

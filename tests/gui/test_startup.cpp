@@ -87,41 +87,49 @@ TEST_F(Startup, NonUtf8PathIsShownReadably) {
 TEST_F(Startup, BannerAndStatusRow) {
     gui_start();
     EXPECT_EQ(gui_startup_output().rfind("\nDravik 0.9.6\n", 0), 0u) << gui_startup_output();
-    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(MouseX)), "x 0.000");
-    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(MouseY)), "y 0.000");
-    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(fillet)), " R 10 ");
-    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(length)), " L 50 ");
-    // The row keeps its sizes in the default 800 x 600 window: 18 pixel rows,
-    // the x readout left of the y readout.
-    struct Size {
-        GtkWidget *widget;
+    // The row from the left, with its sizes kept in the default 800 x 600
+    // window (18 pixel rows), its first texts and what a click runs; the x
+    // readout sits left of the y readout at the right end.
+    struct Item {
+        GtkWidget *label;
+        const char *text;
         int width;
-        const char *command;  // what a click runs
+        const char *command;
     };
-    const Size sizes[] = {
-        {gtk_widget_get_parent(mag), 80, "mag_box_click"},
-        {gtk_widget_get_parent(layer), 160, "cmd_LayerSet"},
-        {gtk_widget_get_parent(fillet), 80, "fillet_box_click"},
-        {gtk_widget_get_parent(length), 80, "length_box_click"},
-        {gtk_widget_get_parent(scroll_pitch), 80, "scroll_pitch_box_click"},
-        {MouseX, 80, nullptr},
-        {MouseY, 80, nullptr},
+    const Item items[] = {
+        {mag, " Mag 1 ", 80, "mag_box_click"},
+        {layer, "Layer-1 [ 1 ]", 160, "cmd_LayerSet"},
+        {fillet, " R 10 ", 80, "fillet_box_click"},
+        {length, " L 50 ", 80, "length_box_click"},
+        {scroll_pitch, " SP 50 ", 80, "scroll_pitch_box_click"},
+        {MouseX, "x 0.000", 80, nullptr},
+        {MouseY, "y 0.000", 80, nullptr},
     };
-    for (const Size &z : sizes) {
+    int left = -1;
+    for (const Item &z : items) {
+        SCOPED_TRACE(z.text);
+        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(z.label)), z.text);
+        GtkWidget *widget = z.command != nullptr ? gtk_widget_get_parent(z.label) : z.label;
         GtkAllocation a;
-        gtk_widget_get_allocation(z.widget, &a);
-        EXPECT_EQ(a.width, z.width) << gtk_widget_get_name(z.widget);
-        EXPECT_EQ(a.height, 18) << gtk_widget_get_name(z.widget);
+        gtk_widget_get_allocation(widget, &a);
+        EXPECT_EQ(a.width, z.width);
+        EXPECT_EQ(a.height, 18);
+        EXPECT_GT(a.x, left);
+        left = a.x;
         if (z.command == nullptr) continue;
         stub_calls_clear();
-        gtk_button_clicked(GTK_BUTTON(z.widget));
+        gtk_button_clicked(GTK_BUTTON(widget));
         ASSERT_EQ(stub_calls.size(), 1u);
         EXPECT_EQ(stub_calls[0].name, z.command);
     }
-    GtkAllocation lx, ly;
-    gtk_widget_get_allocation(MouseX, &lx);
+    GtkAllocation ly, row;
     gtk_widget_get_allocation(MouseY, &ly);
-    EXPECT_LT(lx.x, ly.x);
+    gtk_widget_get_allocation(gtk_widget_get_parent(MouseY), &row);
+    EXPECT_EQ(ly.x + ly.width, row.x + row.width);  // packed at the right end
+    StatusMsg_MouseX("x 12.5");
+    StatusMsg_MouseY("y -3");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(MouseX)), "x 12.5");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(MouseY)), "y -3");
     int w = 0, h = 0;
     gtk_window_get_size(GTK_WINDOW(MainWindow), &w, &h);
     EXPECT_EQ(w, 800);
@@ -139,8 +147,19 @@ TEST_F(Startup, BannerAndStatusRow) {
         return bytes;
     };
     const std::string empty = shot();
+    // Queued work stays queued: StatusMsg draws, it does not run the loop.
+    bool ran = false;
+    g_idle_add(
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool *>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &ran);
     StatusMsg("Reading WWWWWWWW");
     EXPECT_NE(shot(), empty);
+    EXPECT_FALSE(ran);
+    gui_pump(20);
+    EXPECT_TRUE(ran);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(statusbar)), "Reading WWWWWWWW");
     EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(statusbar)));
 }
