@@ -253,8 +253,10 @@ int app_startup(int argc, char **argv) {
         int x = dravik_system.win_x_pos, y = dravik_system.win_y_pos;
         gtk_window_move(GTK_WINDOW(MainWindow), x < 0 ? 0 : x, y < 0 ? 0 : y);
     }
-    gtk_window_set_default_size(GTK_WINDOW(MainWindow), dravik_system.win_width,
-                                dravik_system.win_height);
+    // A size of 0 or less from the configuration file leaves that side to
+    // the layout.
+    const int ww = dravik_system.win_width, wh = dravik_system.win_height;
+    gtk_window_set_default_size(GTK_WINDOW(MainWindow), ww > 0 ? ww : -1, wh > 0 ? wh : -1);
     g_signal_connect(MainWindow, "delete-event", G_CALLBACK(main_window_delete_event), nullptr);
     g_signal_connect(MainWindow, "destroy", G_CALLBACK(main_window_destroy), nullptr);
     g_signal_connect(MainWindow, "destroy", G_CALLBACK(forget_widgets), nullptr);

@@ -38,25 +38,9 @@ void to_world(const ELLIPSE &e, double phi, double *x, double *y) {
     parallel(x, y, e.CX, e.CY);
 }
 
-// Direction from (x1, y1) to (x2, y2) by la; `fallback` when it has none.
-double direction(double x1, double y1, double x2, double y2, double fallback) {
-    GEO_DATA g;
-    g.sx[1] = x1;
-    g.sy[1] = y1;
-    g.ex[1] = x2;
-    g.ey[1] = y2;
-    g.angle = fallback;
-    la(&g);
-    return g.angle;
-}
-
 double distance(double x1, double y1, double x2, double y2) {
     double dx = x2 - x1, dy = y2 - y1;
     return sqrt(dx * dx + dy * dy);
-}
-
-bool finite2(double x, double y) {
-    return std::isfinite(x) && std::isfinite(y);
 }
 
 // Tangent points from (x0, y0) in the own frame, for any point outside:
@@ -81,7 +65,7 @@ void touching_points(double a, double b, double x0, double y0, double *u1, doubl
 int ellipse_check(const ELLIPSE *e) {
     if (!e || !(e->K > 0 && e->K <= 1)) return 0;
     double a = axis_a(*e);
-    if (!(a > 0) || !std::isfinite(a) || !finite2(e->CX, e->CY)) return 0;
+    if (!(a > 0) || !std::isfinite(a) || !geo_finite(e->CX, e->CY)) return 0;
     return 1;
 }
 
@@ -105,7 +89,7 @@ int get_ellipse_focus(ELLIPSE e, VERTEX *f1, VERTEX *f2) {
     double x1 = e.CX - c, y1 = e.CY, x2 = e.CX + c, y2 = e.CY;
     rotation(&x1, &y1, e.CX, e.CY, phi);
     rotation(&x2, &y2, e.CX, e.CY, phi);
-    if (!finite2(x1, y1) || !finite2(x2, y2)) return 0;
+    if (!geo_finite(x1, y1) || !geo_finite(x2, y2)) return 0;
     f1->x = x1;
     f1->y = y1;
     f2->x = x2;
@@ -116,7 +100,7 @@ int get_ellipse_focus(ELLIPSE e, VERTEX *f1, VERTEX *f2) {
 double get_ellipse_angle_from_point(ELLIPSE e, VERTEX p) {
     double x = p.x, y = p.y;
     rotation(&x, &y, e.CX, e.CY, -inclination(e));
-    double a = direction(e.CX, e.CY, x, y, 0);
+    double a = line_angle(e.CX, e.CY, x, y, 0);
     angle_check(&a);
     return a;
 }
@@ -136,11 +120,11 @@ int get_ellipse_point_from_angle(ELLIPSE e, double angle, VERTEX *v) {
     pap(&g);
     lep(&g, flat, 10);
     for (int k = 2; k < 2 + g.code; ++k) {
-        double d = direction(e.CX, e.CY, g.sx[k], g.sy[k], NAN);
+        double d = line_angle(e.CX, e.CY, g.sx[k], g.sy[k], NAN);
         if (std::fabs(d - angle) < 1) {
             double x = g.sx[k], y = g.sy[k];
             rotation(&x, &y, e.CX, e.CY, phi);
-            if (!finite2(x, y)) return 0;
+            if (!geo_finite(x, y)) return 0;
             v->x = x;
             v->y = y;
             return 1;
@@ -156,7 +140,7 @@ int get_ellipse_se_point(ELLIPSE e, VERTEX *start, VERTEX *end) {
     double ex = a * cos(degrad(e.EA)), ey = b * sin(degrad(e.EA));
     to_world(e, phi, &sx, &sy);
     to_world(e, phi, &ex, &ey);
-    if (!finite2(sx, sy) || !finite2(ex, ey)) return 0;
+    if (!geo_finite(sx, sy) || !geo_finite(ex, ey)) return 0;
     start->x = sg(sx, calcu_digits);
     start->y = sg(sy, calcu_digits);
     end->x = sg(ex, calcu_digits);
@@ -188,7 +172,7 @@ int point_on_ellipse(ELLIPSE *e, double x, double y) {
 
 int pel(GEO_DATA *g, ELLIPSE e) {
     double px = g->sx[1], py = g->sy[1];
-    if (!ellipse_check(&e) || !finite2(px, py)) {
+    if (!ellipse_check(&e) || !geo_finite(px, py)) {
         g->code = 0;
         return 0;
     }
@@ -222,13 +206,13 @@ int pel(GEO_DATA *g, ELLIPSE e) {
             u2 = (-B - sqrt(D)) / (2 * A);
             v1 = b2 * (1 - u1 * x0 / a2) / y0;
             v2 = b2 * (1 - u2 * x0 / a2) / y0;
-            done = finite2(u1, v1) && finite2(u2, v2);
+            done = geo_finite(u1, v1) && geo_finite(u2, v2);
         }
     }
     if (!done) touching_points(a, b, x0, y0, &u1, &v1, &u2, &v2);
     to_world(e, phi, &u1, &v1);
     to_world(e, phi, &u2, &v2);
-    if (!finite2(u1, v1) || !finite2(u2, v2)) {
+    if (!geo_finite(u1, v1) || !geo_finite(u2, v2)) {
         g->code = 0;
         return 0;
     }
@@ -295,7 +279,7 @@ int lep(GEO_DATA *g, ELLIPSE e, int n) {
     }
     for (int k = 0; k < count; ++k) {
         to_world(e, phi, &px[k], &py[k]);
-        if (!finite2(px[k], py[k])) count = 0;
+        if (!geo_finite(px[k], py[k])) count = 0;
     }
     for (int k = 0; k < count; ++k) {
         g->sx[2 + k] = px[k];
@@ -329,7 +313,7 @@ int ellipse_tangent(GEO_DATA *g, ELLIPSE e, double t) {
     }
     parallel(&x1, &y1, e.CX, e.CY);
     parallel(&x2, &y2, e.CX, e.CY);
-    if (!finite2(x1, y1) || !finite2(x2, y2)) {
+    if (!geo_finite(x1, y1) || !geo_finite(x2, y2)) {
         g->code = 0;
         return 0;
     }

@@ -8,6 +8,8 @@
 // Names chosen here where the design gives none are marked "(name ours)".
 #pragma once
 
+#include <cmath>
+
 #include "database/number.h"    // sg
 #include "database/settings.h"  // compa_digits, calcu_digits
 
@@ -58,3 +60,13 @@ int Act_llp(GEO_DATA *g);             // llp; returns 1 when the crossing lies o
 int Act_lcp(GEO_DATA *g);             // lcp; bit 1/2: point 2/3 on segment 1 and arc 1 (4 .. e4)
 int Act_ccp(GEO_DATA *g);             // ccp; bit 1/2: point on arc 1 (3 .. e3) and arc 2 (4 .. e4)
 int Swap_double(double *a, double *b);
+
+// ---- small helpers shared by the kernel (names ours) ------------------------
+
+// Direction of (x1, y1) -> (x2, y2) by la; `fallback` when it has none.
+double line_angle(double x1, double y1, double x2, double y2, double fallback);
+
+// True when every argument is a finite number.
+inline bool geo_finite(double a, double b, double c = 0, double d = 0) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}

@@ -44,10 +44,6 @@ void polar(double x, double y, double angle, double l, double *ox, double *oy) {
     *oy = s.ey[1];
 }
 
-bool finite(double a, double b, double c = 0, double d = 0) {
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
-}
-
 void clear_point(GEO_DATA *g, int i) {
     g->sx[i] = 0;
     g->sy[i] = 0;
@@ -71,7 +67,7 @@ int lcp(GEO_DATA *g) {
 
     double eps = 1 / pow(10, cp);
     // Non-finite or overflowing input gives no usable point.
-    if (!finite(fx, fy, d)) {
+    if (!geo_finite(fx, fy, d)) {
         g->code = 0;
         return 0;
     }
@@ -115,7 +111,7 @@ int lcp(GEO_DATA *g) {
             Swap_double(&py1, &py2);
         }
     }
-    if (!finite(px1, py1, px2, py2)) {
+    if (!geo_finite(px1, py1, px2, py2)) {
         g->code = 0;
         return 0;
     }
@@ -142,7 +138,7 @@ int ccp(GEO_DATA *g) {
     if (sd == sS || sd == sD) {
         double tx, ty;
         polar(x1, y1, dir(x1, y1, x2, y2), r1, &tx, &ty);
-        if (!finite(tx, ty)) {
+        if (!geo_finite(tx, ty)) {
             g->code = 0;
             return 0;
         }
@@ -175,7 +171,7 @@ int ccp(GEO_DATA *g) {
         Swap_double(&p1x, &p2x);
         Swap_double(&p1y, &p2y);
     }
-    if (!finite(p1x, p1y, p2x, p2y)) {
+    if (!geo_finite(p1x, p1y, p2x, p2y)) {
         g->code = 0;
         return 0;
     }

@@ -71,9 +71,6 @@ int la(GEO_DATA *g) {
     return 0;
 }
 
-namespace {
-
-// Direction of the line (x1, y1) -> (x2, y2) by la; `fallback` when it has none.
 double line_angle(double x1, double y1, double x2, double y2, double fallback) {
     GEO_DATA s;
     s.sx[1] = x1;
@@ -84,6 +81,8 @@ double line_angle(double x1, double y1, double x2, double y2, double fallback) {
     la(&s);
     return s.angle;
 }
+
+namespace {
 
 // Left normal of the line (x1, y1) -> (x2, y2), as lla.
 double left_normal(double x1, double y1, double x2, double y2) {
@@ -151,8 +150,7 @@ int llp(GEO_DATA *g) {
             return 0;
         }
         x = (b2 - b1) / (m1 - m2);
-        // y from the flatter line: a steep slope would magnify the error of x.
-        y = fabs(m1) <= fabs(m2) ? b1 + m1 * x : b2 + m2 * x;
+        y = b1 + m1 * x;
     }
     // Lines of non-finite or overflowing coordinates have no usable crossing.
     if (!std::isfinite(x) || !std::isfinite(y)) {

@@ -67,12 +67,21 @@ TEST(Lcp, TableOfCases) {
 
 // Long, nearly vertical lines (steep, yet not vertical at compa_digits).
 TEST(Lcp, SteepLinesKeepPrecisionAndOrder) {
-    const double lines[][4] = {
-        {0, -500, 0.001, 500}, {0.001, 500, 0, -500}, {3, 0, 3.02, 900}, {-2, 40, -1.9, -40}};
-    for (const auto &l : lines) {
+    struct Case {
+        double l[4], c[3];
+    } cases[] = {
+        {{0, -500, 0.001, 500}, {0.5, 1, 7}},
+        {{0.001, 500, 0, -500}, {0.5, 1, 7}},
+        {{3, 0, 3.02, 900}, {0.5, 1, 7}},
+        {{-2, 40, -1.9, -40}, {0.5, 1, 7}},
+        // far from the origin the slope form misses the circle by 0.1
+        {{1000, 500, 1000.002, 700}, {1000.5, 600, 5}},
+    };
+    for (const Case &c : cases) {
+        const double *l = c.l;
         GEO_DATA g;
         line(&g, 1, l[0], l[1], l[2], l[3]);
-        circle(&g, 1, 0.5, 1, 7);
+        circle(&g, 1, c.c[0], c.c[1], c.c[2]);
         lcp(&g);
         ASSERT_EQ(g.code, 2) << l[0];
         for (int k = 2; k <= 3; k++) {
@@ -269,12 +278,24 @@ TEST(NearestChoice, Ccp1MeasuresEachPointFromItsOwnReference) {
 
 TEST(SideTests, PointAgainstLineAndCircle) {
     struct LineCase {
+        double l[4];
         double px, py;
         int code;
-    } lines[] = {{5, 1, 2}, {5, -1, 1}, {5, 0, 3}, {-3, 2, 2}, {12, -0.5, 1}};
+    } lines[] = {
+        {{0, 0, 10, 0}, 5, 1, 2},
+        {{0, 0, 10, 0}, 5, -1, 1},
+        {{0, 0, 10, 0}, 5, 0, 3},
+        {{0, 0, 10, 0}, -3, 2, 2},
+        {{0, 0, 10, 0}, 12, -0.5, 1},
+        // pointing down: the left normal 270 + 90 wraps to 0
+        {{0, 0, 0, -10}, 5, 3, 2},
+        {{0, 0, 0, -10}, -5, 3, 1},
+        {{1, 1, 5, 4}, -2, 5, 2},
+        {{1, 1, 5, 4}, 4, -2, 1},
+    };
     for (const LineCase &c : lines) {
         GEO_DATA g;
-        line(&g, 1, 0, 0, 10, 0);
+        line(&g, 1, c.l[0], c.l[1], c.l[2], c.l[3]);
         g.sx[2] = c.px;
         g.sy[2] = c.py;
         EXPECT_EQ(ChkPointLineSide(&g), 1);
@@ -368,6 +389,21 @@ TEST(SegmentTests, ActLcpAndActCcpRestrictToSegmentAndArcs) {
         EXPECT_EQ(Act_ccp(&g), c.mask) << c.what;
         EXPECT_EQ(g.code, 2);
     }
+
+    // circle 2 is the larger one: the circles stay where the caller put them
+    // and each is tested against its own arc. They cross at (1.125, -h) and
+    // (1.125, h); only the upper point lies on the upper half of circle 1.
+    GEO_DATA g;
+    circle(&g, 1, 0, 0, 3);
+    circle(&g, 2, 4, 0, 4);
+    line(&g, 3, 1, 0, -1, 0);  // circle 1: upper half
+    line(&g, 4, 5, 0, 5, 0);   // circle 2: whole
+    EXPECT_EQ(Act_ccp(&g), 2);
+    EXPECT_EQ(g.code, 2);
+    EXPECT_EQ(g.r[1], 3);
+    EXPECT_EQ(g.cx[2], 4);
+    EXPECT_NEAR(g.sx[2], 1.125, 1e-12);
+    EXPECT_NEAR(g.sy[2], std::sqrt(9 - 1.125 * 1.125), 1e-12);
 }
 
 }  // namespace

@@ -161,8 +161,7 @@ TEST_F(Dialogs, InputBoxConfirmingRoads) {
         const char *road;
         int result;
     };
-    const Case cases[] = {
-        {"KP_Enter", 1}, {"Return", 1}, {"Return key", 1}, {"window close", -1}};
+    const Case cases[] = {{"KP_Enter", 1}, {"Return", 1}, {"Return key", 1}, {"window close", -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.road);
         destroyed = 0;
@@ -188,10 +187,10 @@ TEST_F(Dialogs, InputBoxConfirmingRoads) {
         EXPECT_STREQ(text, "4.5");
         // Keypad Enter confirms in the dialog's key handler only; Return
         // through the entry, once.
-        EXPECT_EQ(activations, std::strcmp(c.road, "KP_Enter") == 0 ||
-                                       std::strcmp(c.road, "window close") == 0
-                                   ? 0
-                                   : 1);
+        EXPECT_EQ(activations,
+                  std::strcmp(c.road, "KP_Enter") == 0 || std::strcmp(c.road, "window close") == 0
+                      ? 0
+                      : 1);
         gui_pump(10);
         EXPECT_EQ(destroyed, 1);
     }
@@ -266,20 +265,35 @@ TEST_F(Dialogs, FileSelection) {
     EXPECT_EQ(std::string(path), file);  // unchanged
     EXPECT_EQ(destroyed, 1);
 
-    // The window manager's close is a cancel.
+    // The window manager's close is a cancel. A path naming a folder
+    // proposes no file name.
+    std::snprintf(path, sizeof path, "%s/", dir.c_str());
+    std::string proposed = "?";
     destroyed = 0;
-    gui_expect_dialog("GetFilename", [](GtkWidget *d) {
+    gui_expect_dialog("GetFilename", [&](GtkWidget *d) {
         count_destroy(d);
+        gchar *name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(d));
+        proposed = name != nullptr ? name : "";
+        g_free(name);
         gui_wm_close(d);
     });
     EXPECT_EQ(save_file_name_get(path), 0);
     EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(proposed, "");
+    EXPECT_EQ(std::string(path), dir + "/");
 
     // Saving under a typed name.
     gui_expect_dialog("GetFilename", [&](GtkWidget *d) {
         EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(d)), "Save");
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), "new.dvk");
-        gui_click(d, "OK");
+        // The selector drops an OK pressed while it still loads the folder;
+        // press again until it takes it.
+        destroyed = 0;
+        count_destroy(d);
+        for (int i = 0; i < 20 && destroyed == 0; i++) {
+            gui_click(d, "OK");
+            gui_pump_until([] { return destroyed > 0; }, 250);
+        }
     });
     EXPECT_EQ(save_file_name_get(path), 1);
     EXPECT_EQ(std::string(path), dir + "/new.dvk");
@@ -346,8 +360,7 @@ TEST_F(Dialogs, SaveQuestionOfTheWindowClose) {
         EXPECT_EQ(said.find("Thanks to...") != std::string::npos, c.closes) << said;
         if (c.answer != nullptr) {
             EXPECT_EQ(title, "Dravik");
-            EXPECT_EQ(lines,
-                      (std::vector<std::string>{"A drawing is changed!", "Does it save?"}));
+            EXPECT_EQ(lines, (std::vector<std::string>{"A drawing is changed!", "Does it save?"}));
             EXPECT_EQ(buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
         }
         Undo_index = 0;

@@ -234,26 +234,30 @@ TEST_F(PointerKeys, PanSteps) {
     };
     struct Case {
         const char *what;
-        std::vector<Step> steps;
         double px, py;  // view centre moved by, in pixels
         int repaints;
+        std::vector<Step> steps;
     };
     const int w = dravik_system.AreaWidth, h = dravik_system.AreaHeight;
     const int x = w + 100, y = h + 100;
     const Case cases[] = {
-        {"click", {{MOUSE_PRESS, x, y, 0, 0, 0}, {MOUSE_RELEASE, x, y, 1, 0, 0}}, 0, 0, 0},
+        {"click", 0, 0, 0, {{MOUSE_PRESS, x, y, 0, 0, 0}, {MOUSE_RELEASE, x, y, 1, 0, 0}}},
         {"drag back to the press point",
+         0,
+         0,
+         0,
          {{MOUSE_PRESS, x, y, 0, 0, 0},
           {MOUSE_MOTION, x + 6, y - 4, 0, -6, 4},
-          {MOUSE_RELEASE, x, y, 1, 0, 0}},
-         0, 0, 0},
+          {MOUSE_RELEASE, x, y, 1, 0, 0}}},
         {"drag",
+         -10,
+         10,
+         1,
          {{MOUSE_PRESS, x, y, 0, 0, 0},
           {MOUSE_MOTION, x + 3, y + 2, 0, -3, -2},
-          {MOUSE_RELEASE, x + 10, y + 10, 0, 0, 0}},
-         -10, 10, 1},
-        {"release without press", {{MOUSE_RELEASE, x + 10, y + 10, 0, 0, 0}}, 0, 0, 0},
-        {"motion without press", {{MOUSE_MOTION, x + 10, y + 10, 0, 0, 0}}, 0, 0, 0},
+          {MOUSE_RELEASE, x + 10, y + 10, 0, 0, 0}}},
+        {"release without press", 0, 0, 0, {{MOUSE_RELEASE, x + 10, y + 10, 0, 0, 0}}},
+        {"motion without press", 0, 0, 0, {{MOUSE_MOTION, x + 10, y + 10, 0, 0, 0}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

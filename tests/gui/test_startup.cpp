@@ -250,15 +250,17 @@ TEST_F(Startup, EndingStoresTheGeometryOnlyInWinMode2) {
 TEST_F(Startup, StoredPositionPlacesTheWindowNeverOffScreen) {
     struct Case {
         int mode, x, y;
+        int width, height;  // a bad size leaves the window to its layout
         int want_x, want_y;
     };
-    const Case cases[] = {{1, 30, 40, 30, 40}, {1, -16, -20, 0, 0}};
+    const Case cases[] = {{1, 30, 40, 800, 600, 30, 40}, {1, -16, -20, -5, -7, 0, 0}};
     for (const Case &c : cases) {
         gui_start({}, [&] {
             std::string dir = gui_home() + "/.dravik";
             g_mkdir_with_parents(dir.c_str(), 0750);
-            std::ofstream(dir + "/dravikrc") << "WinMode\n  " << c.mode << "\nwin_x_pos\n  " << c.x
-                                             << "\nwin_y_pos\n  " << c.y << "\nEOF\n";
+            std::ofstream(dir + "/dravikrc")
+                << "WinMode\n  " << c.mode << "\nwin_x_pos\n  " << c.x << "\nwin_y_pos\n  " << c.y
+                << "\nwin_width\n  " << c.width << "\nwin_height\n  " << c.height << "\nEOF\n";
         });
         GdkRectangle r{};
         EXPECT_TRUE(gui_pump_until([&] {
