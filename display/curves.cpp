@@ -75,6 +75,12 @@ int EllipseK(GtkWidget *w, ELLIPSE e, int style, int color) {
     double d = (1.0 / Mag) * 360 / (A * 6.28318530717958);
     if (!(d > 0) || !std::isfinite(d) || !std::isfinite(e.SA) || !std::isfinite(e.EA)) return 1;
     if (e.EA < e.SA) {
+        // As for arcs: a start beyond 360 or an end below 0 is its direction.
+        if (e.SA > 360 || e.EA < 0) {
+            if (e.SA > 360) e.SA = display_turn_angle(e.SA);
+            if (e.EA < 0) e.EA = display_turn_angle(e.EA);
+            return EllipseK(w, e, style, color);
+        }
         ELLIPSE a = e, b = e;
         a.EA = 360;
         b.SA = 0;

@@ -16,6 +16,11 @@
 
 int display_walk_window = 1;
 
+double display_turn_angle(double a) {
+    double t = std::fmod(a, 360.0);
+    return t < 0 ? t + 360 : t;
+}
+
 int display_mode_color(int own, int mode) {
     if (mode == DRAW_SELECTED) return dravik_color.SelectColor;
     if (mode == DRAW_ERASE) return dravik_color.BackColor;
@@ -304,6 +309,11 @@ int CircleK(GtkWidget *w, double cx, double cy, double r, double a0, double a1, 
         !std::isfinite(a1))
         return 1;
     if (a1 < a0) {
+        // A start beyond 360 or an end below 0 would split again for ever:
+        // such an angle is taken as its direction within one turn.
+        if (a0 > 360 || a1 < 0)
+            return CircleK(w, cx, cy, r, a0 > 360 ? display_turn_angle(a0) : a0,
+                           a1 < 0 ? display_turn_angle(a1) : a1, style, color);
         CircleK(w, cx, cy, r, a0, 360, style, color);
         CircleK(w, cx, cy, r, 0, a1, style, color);
         return 1;

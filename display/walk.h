@@ -20,6 +20,9 @@ constexpr long long DISPLAY_WALK_LIMIT = 1LL << 24;
 // dash and gap lengths; a pattern with a dash or gap of 0 or less is solid.
 int display_style_kind(int style, int *max, int *min);
 
+// An angle in degrees brought into 0 .. 360 (360 itself becomes 0).
+double display_turn_angle(double a);
+
 // Whether chord i of a walk is drawn: the chord counter of sample i is
 // i mod cycle + 1 (the first sample counts), the chord at the reset is
 // skipped.

@@ -177,6 +177,40 @@ TEST_F(Render, ArcThroughZeroIsDrawnInTwoParts) {
     EXPECT_EQ(CircleK(drawing_area, 0, 0, 0, 0, 360, 1, 0xFFFFFF), 0);
 }
 
+TEST_F(Render, AnglesBeyondATurnAreTheirDirections) {
+    // A start beyond 360 or an end below 0 used to split an arc for ever.
+    struct Case {
+        double a0, a1, same_a0, same_a1;
+    } cases[] = {
+        {400, 30, 40, 30},
+        {10, -5, 10, 355},
+        {730, -370, 10, 350},
+        {360, 30, 0, 30},  // a start of 360 is drawn as the part 0 to 30
+    };
+    ELLIPSE e{};
+    e.Layer = 1;
+    e.Color = 0x00FF00;
+    e.Style = 2;
+    e.DX = 20;
+    e.K = 0.5;
+    for (const Case &c : cases) {
+        std::vector<DisplayPiece> got, want, egot, ewant;
+        within(1.0, [&] {
+            got = record([&] { CircleK(drawing_area, 0, 0, 10, c.a0, c.a1, 3, 0xFFFFFF); });
+            e.SA = c.a0;
+            e.EA = c.a1;
+            egot = record([&] { EllipseK(drawing_area, e, 2, 0xFFFFFF); });
+        });
+        want = record([&] { CircleK(drawing_area, 0, 0, 10, c.same_a0, c.same_a1, 3, 0xFFFFFF); });
+        e.SA = c.same_a0;
+        e.EA = c.same_a1;
+        ewant = record([&] { EllipseK(drawing_area, e, 2, 0xFFFFFF); });
+        EXPECT_FALSE(want.empty()) << c.a0 << " " << c.a1;
+        EXPECT_EQ(segs(got), segs(want)) << c.a0 << " " << c.a1;
+        EXPECT_EQ(segs(egot), segs(ewant)) << c.a0 << " " << c.a1;
+    }
+}
+
 TEST_F(Render, WindowedWalkDrawsExactlyTheChordsOfTheFullWalk) {
     struct Case {
         double mag, cx, cy, r, a0, a1;
@@ -224,6 +258,10 @@ TEST_F(Render, EllipseWalks) {
     e.EA = 360;
     // d = 360 / (2 pi 20): 125 samples below 360, then the closing chord.
     EXPECT_EQ(lines(record([&] { EllipseDraw(drawing_area, &e, DRAW_NORMAL); })).size(), 126u);
+    // Dash 2, gap 1 in chords: chords 2, 5, ..., 125 skipped, the closing one drawn.
+    e.Style = 2;
+    EXPECT_EQ(lines(record([&] { EllipseDraw(drawing_area, &e, DRAW_NORMAL); })).size(), 84u);
+    e.Style = 1;
     // An arc through 0 degrees in two parts, both starting a fresh walk.
     e.SA = 300;
     e.EA = 60;

@@ -64,6 +64,33 @@ TEST_F(View, DeviceCoordinatesOfKnownPoints) {
     EXPECT_DOUBLE_EQ(ToViewY(670), -30);
 }
 
+TEST_F(View, DeviceCoordinatesTruncateLikeTheExtendedFormula) {
+    // The double shortcut must truncate exactly as the extended-precision
+    // formula does, also for positions a hair from a pixel boundary.
+    struct View {
+        double mag, cx, cy;
+    } views[] = {{1, 0, 0}, {3, 0.1, -0.7}, {1.5, 1e6, -1e6}, {2000, 123.456, 7.89}, {0.002, 0, 0}};
+    const double nudges[] = {0, 1e-12, -1e-12, 1e-9, -1e-9, 0.3, -0.49};
+    for (const View &v : views) {
+        ASSERT_EQ(world_window_set_center(v.mag, v.cx, v.cy, 900), 0);
+        for (int px = -3; px <= 1803; px += 37)
+            for (double n : nudges) {
+                double x = ToViewX(px) + n * (world_window_x2 - world_window_x1) / 1800;
+                double y = ToViewY(px % 1500) + n * (world_window_y2 - world_window_y1) / 1500;
+                long double ex =
+                    view_port_x1 + ((long double)x - world_window_x1) *
+                                       ((long double)view_port_x2 - view_port_x1) /
+                                       ((long double)world_window_x2 - world_window_x1);
+                long double ey =
+                    view_port_y1 - ((long double)y - world_window_y1) *
+                                       ((long double)view_port_y1 - view_port_y2) /
+                                       ((long double)world_window_y2 - world_window_y1);
+                ASSERT_EQ(ToDeviceX(x), (int)ex) << v.mag << " x " << x;
+                ASSERT_EQ(ToDeviceY(y), (int)ey) << v.mag << " y " << y;
+            }
+    }
+}
+
 TEST_F(View, DeviceCoordinatesAreClampedBeforeConversion) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_GT(ToDeviceX(1e300), 1000000);
