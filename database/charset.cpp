@@ -124,6 +124,18 @@ std::size_t dbcs_width(const char *s, std::size_t i, Walk w) {
     return (c == 0x8E || (c >= 0xA1 && c <= 0xFE)) ? 2 : 1;
 }
 
+// The field (pw_dir, pw_name) of the user's password database entry into
+// buf: 1, or 0 with buf emptied when there is none or it does not fit.
+int passwd_field(char *passwd::*field, char *buf, std::size_t size) {
+    struct passwd pw, *res = nullptr;
+    char tmp[4096];
+    if (getpwuid_r(getuid(), &pw, tmp, sizeof tmp, &res) == 0 && res && res->*field &&
+        path_copy(buf, size, res->*field))
+        return 1;
+    buf[0] = '\0';
+    return 0;
+}
+
 int lookup_home(char *buf, std::size_t size) {
     if (size == 0) return 0;
     const char *h = std::getenv("HOME");
@@ -132,13 +144,7 @@ int lookup_home(char *buf, std::size_t size) {
         buf[0] = '\0';
         return 0;
     }
-    struct passwd pw, *res = nullptr;
-    char tmp[4096];
-    if (getpwuid_r(getuid(), &pw, tmp, sizeof tmp, &res) == 0 && res && res->pw_dir &&
-        path_copy(buf, size, res->pw_dir))
-        return 1;
-    buf[0] = '\0';
-    return 0;
+    return passwd_field(&passwd::pw_dir, buf, size);
 }
 
 // Grows a conversion buffer to twice its room, keeping the write position.
@@ -334,13 +340,7 @@ int name_of_user(char *buf) {
 
 int name_of_user(char *buf, std::size_t size) {
     if (size == 0) return 0;
-    struct passwd pw, *res = nullptr;
-    char tmp[4096];
-    if (getpwuid_r(getuid(), &pw, tmp, sizeof tmp, &res) == 0 && res && res->pw_name &&
-        path_copy(buf, size, res->pw_name))
-        return 1;
-    buf[0] = '\0';
-    return 0;
+    return passwd_field(&passwd::pw_name, buf, size);
 }
 
 // ---- conversion -------------------------------------------------------------

@@ -310,18 +310,26 @@ struct ReadKey {
     const char *key;
     Val val;
     void *target;
-    std::size_t size;       // room of a text field
-    int *twin = nullptr;    // second int of Digits
+    std::size_t size;     // room of a text field
+    int *twin = nullptr;  // second int of Digits
 };
 
 template <std::size_t N>
 ReadKey text_key(const char *key, char (&field)[N], Val val = Val::Text) {
     return {key, val, field, N};
 }
-ReadKey int_key(const char *key, int *field) { return {key, Val::Int, field, 0}; }
-ReadKey float_key(const char *key, float *field) { return {key, Val::Float, field, 0}; }
-ReadKey double_key(const char *key, double *field) { return {key, Val::Double, field, 0}; }
-ReadKey color_key(const char *key, int *field) { return {key, Val::Color, field, 0}; }
+ReadKey int_key(const char *key, int *field) {
+    return {key, Val::Int, field, 0};
+}
+ReadKey float_key(const char *key, float *field) {
+    return {key, Val::Float, field, 0};
+}
+ReadKey double_key(const char *key, double *field) {
+    return {key, Val::Double, field, 0};
+}
+ReadKey color_key(const char *key, int *field) {
+    return {key, Val::Color, field, 0};
+}
 
 // The keys in the order they are tested: the first one that occurs anywhere
 // in a line decides.

@@ -2,4 +2,6 @@
 
 #include <libintl.h>
 
-const char *dravik_gettext(const char *msgid) { return dgettext(DRAVIK_DOMAIN, msgid); }
+const char *dravik_gettext(const char *msgid) {
+    return dgettext(DRAVIK_DOMAIN, msgid);
+}

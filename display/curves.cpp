@@ -140,36 +140,40 @@ int EllipseDraw(GtkWidget *w, ELLIPSE *e, int mode) {
 // ---- interpolating splines --------------------------------------------------------
 
 namespace {
-int clamp_samples(long long s) {
-    if (s < 1) return 1;
-    if (s > SPLINE_SAMPLES_MAX) return SPLINE_SAMPLES_MAX;
-    return (int)s;
+// Draws the curve `at` of n (open) or n spans (closed) as chords between
+// samples + 1 points at t = i / samples.
+void draw_samples(GtkWidget *w, SplinePoint at, int n, int samples, const std::vector<double> &t,
+                  const std::vector<double> &x, const std::vector<double> &y,
+                  const std::vector<double> &zx, const std::vector<double> &zy, int style,
+                  int color) {
+    double px = 0, py = 0;
+    bool first = true;
+    spline_samples(at, n, samples, t.data(), x.data(), y.data(), zx.data(), zy.data(),
+                   [&](double qx, double qy) {
+                       if (!first) LineDraw(w, px, py, qx, qy, style, color);
+                       first = false;
+                       px = qx;
+                       py = qy;
+                   });
 }
 }  // namespace
 
 int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
     if (n < 1 || pts == nullptr) return 1;
-    samples = clamp_samples(samples);
+    samples = spline_sample_count(samples);
     std::vector<double> t(n), x(n), y(n), zx(n), zy(n), h(n), d(n);
     for (int i = 0; i < n; i++) {
         x[i] = pts[i].x;
         y[i] = pts[i].y;
     }
     open_maketable2(n, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data());
-    double px = 0, py = 0;
-    for (int i = 0; i <= samples; i++) {
-        double tt = i * (1.0 / samples), qx = 0, qy = 0;
-        open_spline2(n, tt, &qx, &qy, t.data(), x.data(), y.data(), zx.data(), zy.data());
-        if (i > 0) LineDraw(w, px, py, qx, qy, style, color);
-        px = qx;
-        py = qy;
-    }
+    draw_samples(w, open_spline2, n, samples, t, x, y, zx, zy, style, color);
     return 1;
 }
 
 int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
     if (n < 1 || pts == nullptr) return 1;
-    samples = clamp_samples(samples);
+    samples = spline_sample_count(samples);
     std::vector<double> t(n + 1), x(n + 1), y(n + 1), zx(n + 1), zy(n + 1), h(n + 1), d(n + 1),
         wk(n + 1);
     for (int i = 0; i <= n; i++) {
@@ -178,14 +182,7 @@ int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style,
     }
     close_maketable2(n, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data(),
                      wk.data());
-    double px = 0, py = 0;
-    for (int i = 0; i <= samples; i++) {
-        double tt = i * (1.0 / samples), qx = 0, qy = 0;
-        close_spline2(n, tt, &qx, &qy, t.data(), x.data(), y.data(), zx.data(), zy.data());
-        if (i > 0) LineDraw(w, px, py, qx, qy, style, color);
-        px = qx;
-        py = qy;
-    }
+    draw_samples(w, close_spline2, n, samples, t, x, y, zx, zy, style, color);
     return 1;
 }
 
@@ -228,9 +225,9 @@ int PolyLineDraw(GtkWidget *w, POLYLINE *pl, int mode) {
             long long samples = (long long)n * (pl->split < 1 ? 7 : pl->split);
             if (pl->flags & POLYLINE_CLOSED) {
                 v.push_back(v[0]);
-                close_spline_Basic(w, n, v.data(), clamp_samples(samples), pl->style, color);
+                close_spline_Basic(w, n, v.data(), spline_sample_count(samples), pl->style, color);
             } else {
-                open_spline_Basic(w, n, v.data(), clamp_samples(samples), pl->style, color);
+                open_spline_Basic(w, n, v.data(), spline_sample_count(samples), pl->style, color);
             }
             break;
         }

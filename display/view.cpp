@@ -368,6 +368,23 @@ int outcode(double x, double y) {
     if (x < window_left) c += 1;
     return c;
 }
+
+// Line 1 = the segment (x1, y1) -> (x2, y2), line 2 = the window edge
+// (x1, y1, x2, y2 of `edge`), for llp or Act_llp.
+GEO_DATA edge_pair(double x1, double y1, double x2, double y2, const double edge[4]) {
+    GEO_DATA g;
+    g.sx[1] = x1;
+    g.sy[1] = y1;
+    g.ex[1] = x2;
+    g.ey[1] = y2;
+    g.sx[2] = edge[0];
+    g.sy[2] = edge[1];
+    g.ex[2] = edge[2];
+    g.ey[2] = edge[3];
+    g.code = 0;
+    g.angle = 0;
+    return g;
+}
 }  // namespace
 
 int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
@@ -392,16 +409,7 @@ int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
         for (int k = 0; k < 4; k++) {
             int bit = bits[k];
             if (!((c1 | c2) & bit)) continue;
-            GEO_DATA g;
-            g.sx[1] = x1;
-            g.sy[1] = y1;
-            g.ex[1] = x2;
-            g.ey[1] = y2;
-            g.sx[2] = edge[k][0];
-            g.sy[2] = edge[k][1];
-            g.ex[2] = edge[k][2];
-            g.ey[2] = edge[k][3];
-            g.code = 0;
+            GEO_DATA g = edge_pair(x1, y1, x2, y2, edge[k]);
             if (llp(&g) == 0 || g.code == 0) continue;
             double px = g.sx[3], py = g.sy[3];
             bool inside = (bit & 12) ? (window_left < px && px < window_right)
@@ -424,17 +432,7 @@ int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
     // Both ends outside on different sides: segment crossings with the edges.
     int found = 0;
     for (int k = 0; k < 4; k++) {
-        GEO_DATA g;
-        g.sx[1] = x1;
-        g.sy[1] = y1;
-        g.ex[1] = x2;
-        g.ey[1] = y2;
-        g.sx[2] = edge[k][0];
-        g.sy[2] = edge[k][1];
-        g.ex[2] = edge[k][2];
-        g.ey[2] = edge[k][3];
-        g.code = 0;
-        g.angle = 0;
+        GEO_DATA g = edge_pair(x1, y1, x2, y2, edge[k]);
         if (Act_llp(&g) != 1) continue;
         found++;
         if (found == 1) {

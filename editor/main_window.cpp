@@ -459,17 +459,12 @@ GtkWidget *left_label(const char *text) {
 
 int about(GtkWidget *parent) {
     AboutState st{};
-    GtkWidget *win = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(win), "Dravik");
-    gtk_window_set_type_hint(GTK_WINDOW(win), GDK_WINDOW_TYPE_HINT_DIALOG);
+    GtkWidget *vbox = nullptr;
+    GtkWidget *win = dialog_window_new("Dravik", &vbox);
     gtk_window_set_position(GTK_WINDOW(win), GTK_WIN_POS_CENTER);
-    gtk_window_set_resizable(GTK_WINDOW(win), FALSE);
-    gtk_container_set_border_width(GTK_CONTAINER(win), 5);
     if (parent != nullptr) gtk_window_set_transient_for(GTK_WINDOW(win), GTK_WINDOW(parent));
     g_signal_connect(win, "delete-event", G_CALLBACK(about_delete), &st);
 
-    GtkWidget *vbox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 5);
-    gtk_container_add(GTK_CONTAINER(win), vbox);
     GtkWidget *hbox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 10);
     gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 0);
     GdkPixbuf *logo = gdk_pixbuf_new_from_xpm_data(dravik_logo_xpm);

@@ -38,11 +38,6 @@ void to_world(const ELLIPSE &e, double phi, double *x, double *y) {
     parallel(x, y, e.CX, e.CY);
 }
 
-double distance(double x1, double y1, double x2, double y2) {
-    double dx = x2 - x1, dy = y2 - y1;
-    return sqrt(dx * dx + dy * dy);
-}
-
 // Tangent points from (x0, y0) in the own frame, for any point outside:
 // written with the unit direction of the point in the frame where the
 // ellipse is the unit circle, so that nothing cancels or overflows.
@@ -151,7 +146,7 @@ int get_ellipse_se_point(ELLIPSE e, VERTEX *start, VERTEX *end) {
 int point_in_ellipse(ELLIPSE *e, double x, double y, double t) {
     VERTEX f1, f2;
     if (!get_ellipse_focus(*e, &f1, &f2)) return 0;
-    double s = distance(x, y, f1.x, f1.y) + distance(x, y, f2.x, f2.y);
+    double s = point_distance(x, y, f1.x, f1.y) + point_distance(x, y, f2.x, f2.y);
     double a2 = 2 * axis_a(*e);
     if (a2 - t < s && s < a2 + t) return 3;
     if (s < a2) return 1;
@@ -327,7 +322,7 @@ int ellipse_tangent(GEO_DATA *g, ELLIPSE e, double t) {
 
 int cc_check(GEO_DATA *g) {
     const int cp = compa_digits;
-    double d = sg(distance(g->cx[1], g->cy[1], g->cx[2], g->cy[2]), cp);
+    double d = sg(point_distance(g->cx[1], g->cy[1], g->cx[2], g->cy[2]), cp);
     double s = sg(g->r[1] + g->r[2], cp);
     double df = sg(g->r[1] - g->r[2], cp);
     int c = 0;

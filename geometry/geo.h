@@ -65,6 +65,13 @@ int Swap_double(double *a, double *b);
 
 // Direction of (x1, y1) -> (x2, y2) by la; `fallback` when it has none.
 double line_angle(double x1, double y1, double x2, double y2, double fallback);
+// Length of (x1, y1) -> (x2, y2), as pp.
+double point_distance(double x1, double y1, double x2, double y2);
+// (*ox, *oy) := (x, y) moved by l in direction angle (degrees), as pap.
+void polar_point(double x, double y, double angle, double l, double *ox, double *oy);
+// (*fx, *fy) := the foot of (px, py) on the line (x1, y1) -> (x2, y2), as plp.
+void line_foot(double x1, double y1, double x2, double y2, double px, double py, double *fx,
+               double *fy);
 
 // True when every argument is a finite number.
 inline bool geo_finite(double a, double b, double c = 0, double d = 0) {

@@ -6,16 +6,6 @@
 
 namespace {
 
-double dist(double x1, double y1, double x2, double y2) {
-    GEO_DATA s;
-    s.sx[1] = x1;
-    s.sy[1] = y1;
-    s.ex[1] = x2;
-    s.ey[1] = y2;
-    pp(&s);
-    return s.l;
-}
-
 // Direction of (x1, y1) -> (x2, y2) by la on `s`, which keeps its previous
 // angle when the two points coincide.
 double dir(GEO_DATA *s, double x1, double y1, double x2, double y2) {
@@ -28,20 +18,7 @@ double dir(GEO_DATA *s, double x1, double y1, double x2, double y2) {
 }
 
 double dir(double x1, double y1, double x2, double y2) {
-    GEO_DATA s;
-    s.angle = 0;
-    return dir(&s, x1, y1, x2, y2);
-}
-
-void polar(double x, double y, double angle, double l, double *ox, double *oy) {
-    GEO_DATA s;
-    s.sx[1] = x;
-    s.sy[1] = y;
-    s.angle = angle;
-    s.l = l;
-    pap(&s);
-    *ox = s.ex[1];
-    *oy = s.ey[1];
+    return line_angle(x1, y1, x2, y2, 0);
 }
 
 void clear_point(GEO_DATA *g, int i) {
@@ -54,16 +31,9 @@ void clear_point(GEO_DATA *g, int i) {
 int lcp(GEO_DATA *g) {
     const int cp = compa_digits;
     double cx = g->cx[1], cy = g->cy[1], r = g->r[1];
-    GEO_DATA s;
-    s.sx[1] = g->sx[1];
-    s.sy[1] = g->sy[1];
-    s.ex[1] = g->ex[1];
-    s.ey[1] = g->ey[1];
-    s.sx[2] = cx;
-    s.sy[2] = cy;
-    plp(&s);
-    double fx = s.ex[2], fy = s.ey[2];
-    double d = dist(cx, cy, fx, fy);
+    double fx, fy;
+    line_foot(g->sx[1], g->sy[1], g->ex[1], g->ey[1], cx, cy, &fx, &fy);
+    double d = point_distance(cx, cy, fx, fy);
 
     double eps = 1 / pow(10, cp);
     // Non-finite or overflowing input gives no usable point.
@@ -132,12 +102,12 @@ int ccp(GEO_DATA *g) {
     }
     double x1 = g->cx[1], y1 = g->cy[1], r1 = g->r[1];
     double x2 = g->cx[2], y2 = g->cy[2], r2 = g->r[2];
-    double d = dist(x1, y1, x2, y2);
+    double d = point_distance(x1, y1, x2, y2);
     double S = r1 + r2, D = r1 - r2;
     double sd = sg(d, cp), sS = sg(S, cp), sD = sg(D, cp);
     if (sd == sS || sd == sD) {
         double tx, ty;
-        polar(x1, y1, dir(x1, y1, x2, y2), r1, &tx, &ty);
+        polar_point(x1, y1, dir(x1, y1, x2, y2), r1, &tx, &ty);
         if (!geo_finite(tx, ty)) {
             g->code = 0;
             return 0;
@@ -188,8 +158,8 @@ int LCP1(GEO_DATA *g) {
     lcp(g);
     if (g->code == 0) return 0;
     if (g->code == 1) return 1;
-    double dA = dist(rx, ry, g->sx[2], g->sy[2]);
-    double dB = dist(rx, ry, g->sx[3], g->sy[3]);
+    double dA = point_distance(rx, ry, g->sx[2], g->sy[2]);
+    double dB = point_distance(rx, ry, g->sx[3], g->sy[3]);
     if (dB > dA) {
         clear_point(g, 3);
     } else if (dA > dB) {
@@ -209,8 +179,8 @@ int CCP1(GEO_DATA *g) {
         return 0;
     }
     if (g->code == 1) return 1;
-    double dA = dist(r1x, r1y, g->sx[1], g->sy[1]);
-    double dB = dist(r2x, r2y, g->sx[2], g->sy[2]);
+    double dA = point_distance(r1x, r1y, g->sx[1], g->sy[1]);
+    double dB = point_distance(r2x, r2y, g->sx[2], g->sy[2]);
     if (dA > dB) {
         g->sx[1] = g->sx[2];
         g->sy[1] = g->sy[2];
@@ -222,7 +192,7 @@ int CCP1(GEO_DATA *g) {
 
 int ChkPointCircleSide(GEO_DATA *g) {
     const int cc = calcu_digits;
-    double d = sg(dist(g->sx[1], g->sy[1], g->cx[1], g->cy[1]), cc);
+    double d = sg(point_distance(g->sx[1], g->sy[1], g->cx[1], g->cy[1]), cc);
     double r = sg(g->r[1], cc);
     if (r == d)
         g->code = 0;
@@ -236,9 +206,8 @@ int ChkPointCircleSide(GEO_DATA *g) {
 int ChkPointLineSide(GEO_DATA *g) {
     const int cc = calcu_digits;
     g->code = 0;
-    GEO_DATA c = *g;
-    plp(&c);
-    double fx = c.ex[2], fy = c.ey[2];
+    double fx, fy;
+    line_foot(g->sx[1], g->sy[1], g->ex[1], g->ey[1], g->sx[2], g->sy[2], &fx, &fy);
     if (g->sx[2] == fx && g->sy[2] == fy) {
         g->code = 3;
         return 1;
@@ -268,7 +237,8 @@ bool on_segment_llp(const GEO_DATA *g, int i, double x, double y) {
     double a1 = dir(&s, g->sx[i], g->sy[i], g->ex[i], g->ey[i]);
     double a2 = dir(&s, g->sx[i], g->sy[i], x, y);
     if (!same_direction(a1, a2, 2)) return false;
-    return dist(g->sx[i], g->sy[i], g->ex[i], g->ey[i]) >= dist(g->sx[i], g->sy[i], x, y);
+    return point_distance(g->sx[i], g->sy[i], g->ex[i], g->ey[i]) >=
+           point_distance(g->sx[i], g->sy[i], x, y);
 }
 
 // (x, y) lies on line 1 of `g` as a segment, by Act_lcp's test.
@@ -279,8 +249,8 @@ bool on_segment(const GEO_DATA *g, double x, double y) {
     double a2 = dir(g->sx[1], g->sy[1], x, y);
     double diff = fabs(a1 - a2);
     if (!(diff <= 1 || diff >= 359)) return false;
-    return sg(dist(g->sx[1], g->sy[1], x, y), cp) <=
-           sg(dist(g->sx[1], g->sy[1], g->ex[1], g->ey[1]), cp);
+    return sg(point_distance(g->sx[1], g->sy[1], x, y), cp) <=
+           sg(point_distance(g->sx[1], g->sy[1], g->ex[1], g->ey[1]), cp);
 }
 
 // (x, y) lies on the arc of centre (cx, cy) running counter-clockwise from

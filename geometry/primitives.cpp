@@ -82,6 +82,27 @@ double line_angle(double x1, double y1, double x2, double y2, double fallback) {
     return s.angle;
 }
 
+double point_distance(double x1, double y1, double x2, double y2) {
+    GEO_DATA s;
+    s.sx[1] = x1;
+    s.sy[1] = y1;
+    s.ex[1] = x2;
+    s.ey[1] = y2;
+    pp(&s);
+    return s.l;
+}
+
+void polar_point(double x, double y, double angle, double l, double *ox, double *oy) {
+    GEO_DATA s;
+    s.sx[1] = x;
+    s.sy[1] = y;
+    s.angle = angle;
+    s.l = l;
+    pap(&s);
+    *ox = s.ex[1];
+    *oy = s.ey[1];
+}
+
 namespace {
 
 // Left normal of the line (x1, y1) -> (x2, y2), as lla.
@@ -92,18 +113,6 @@ double left_normal(double x1, double y1, double x2, double y2) {
     else if (a >= 360)
         a -= 360;
     return a;
-}
-
-// (x, y) moved by l in direction angle, as pap.
-void polar(double x, double y, double angle, double l, double *ox, double *oy) {
-    GEO_DATA s;
-    s.sx[1] = x;
-    s.sy[1] = y;
-    s.angle = angle;
-    s.l = l;
-    pap(&s);
-    *ox = s.ex[1];
-    *oy = s.ey[1];
 }
 
 }  // namespace
@@ -166,7 +175,7 @@ int llp(GEO_DATA *g) {
 int plp(GEO_DATA *g) {
     double phi = left_normal(g->sx[1], g->sy[1], g->ex[1], g->ey[1]);
     double hx, hy;
-    polar(g->sx[2], g->sy[2], phi, 100, &hx, &hy);
+    polar_point(g->sx[2], g->sy[2], phi, 100, &hx, &hy);
     GEO_DATA s;
     s.sx[1] = g->sx[1];
     s.sy[1] = g->sy[1];
@@ -188,27 +197,34 @@ int plp(GEO_DATA *g) {
     return 1;
 }
 
+void line_foot(double x1, double y1, double x2, double y2, double px, double py, double *fx,
+               double *fy) {
+    GEO_DATA s;
+    s.sx[1] = x1;
+    s.sy[1] = y1;
+    s.ex[1] = x2;
+    s.ey[1] = y2;
+    s.sx[2] = px;
+    s.sy[2] = py;
+    plp(&s);
+    *fx = s.ex[2];
+    *fy = s.ey[2];
+}
+
 int lo(GEO_DATA *g) {
     double x1 = g->sx[1], y1 = g->sy[1], x2 = g->ex[1], y2 = g->ey[1], l = g->l;
     double left = left_normal(x1, y1, x2, y2);
     double right = left_normal(x2, y2, x1, y1);
-    polar(x1, y1, left, l, &g->sx[2], &g->sy[2]);
-    polar(x2, y2, left, l, &g->ex[2], &g->ey[2]);
-    polar(x1, y1, right, l, &g->sx[3], &g->sy[3]);
-    polar(x2, y2, right, l, &g->ex[3], &g->ey[3]);
+    polar_point(x1, y1, left, l, &g->sx[2], &g->sy[2]);
+    polar_point(x2, y2, left, l, &g->ex[2], &g->ey[2]);
+    polar_point(x1, y1, right, l, &g->sx[3], &g->sy[3]);
+    polar_point(x2, y2, right, l, &g->ex[3], &g->ey[3]);
     return 0;
 }
 
 int pll(GEO_DATA *g) {
-    GEO_DATA s;
-    s.sx[1] = g->sx[2];
-    s.sy[1] = g->sy[2];
-    s.ex[1] = g->ex[2];
-    s.ey[1] = g->ey[2];
-    s.sx[2] = g->sx[1];
-    s.sy[2] = g->sy[1];
-    plp(&s);
-    double fx = s.ex[2], fy = s.ey[2];
+    double fx, fy;
+    line_foot(g->sx[2], g->sy[2], g->ex[2], g->ey[2], g->sx[1], g->sy[1], &fx, &fy);
     double sx2 = g->sx[2], sy2 = g->sy[2], ex2 = g->ex[2], ey2 = g->ey[2];
     g->sx[3] = g->sx[1] - fx + sx2;
     g->sy[3] = g->sy[1] - fy + sy2;

@@ -131,12 +131,6 @@ VERTEX vertex_at(double x, double y) {
     return v;
 }
 
-int clamp_samples(long long samples) {
-    if (samples < 1) return 1;
-    if (samples > SPLINE_SAMPLES_MAX) return SPLINE_SAMPLES_MAX;
-    return static_cast<int>(samples);
-}
-
 // Keeps *out only when every point is finite.
 int finish(std::vector<VERTEX> *out) {
     for (const VERTEX &p : *out)
@@ -148,6 +142,12 @@ int finish(std::vector<VERTEX> *out) {
 }
 
 }  // namespace
+
+int spline_sample_count(long long samples) {
+    if (samples < 1) return 1;
+    if (samples > SPLINE_SAMPLES_MAX) return SPLINE_SAMPLES_MAX;
+    return static_cast<int>(samples);
+}
 
 // ---- one-dimensional splines ---------------------------------------------
 
@@ -279,14 +279,10 @@ int open_spline_points(int n, const VERTEX *pts, int samples, std::vector<VERTEX
         y[i] = q[i].y;
     }
     open_maketable2(m, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data());
-    int s = clamp_samples(samples);
+    int s = spline_sample_count(samples);
     out->reserve(s + 1);
-    for (int i = 0; i <= s; ++i) {
-        double px, py;
-        open_spline2(m, i * (1.0 / s), &px, &py, t.data(), x.data(), y.data(), zx.data(),
-                     zy.data());
-        out->push_back(vertex_at(px, py));
-    }
+    spline_samples(open_spline2, m, s, t.data(), x.data(), y.data(), zx.data(), zy.data(),
+                   [out](double px, double py) { out->push_back(vertex_at(px, py)); });
     return finish(out);
 }
 
@@ -310,14 +306,10 @@ int close_spline_points(int n, const VERTEX *pts, int samples, std::vector<VERTE
     }
     close_maketable2(m, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data(),
                      w.data());
-    int s = clamp_samples(samples);
+    int s = spline_sample_count(samples);
     out->reserve(s + 1);
-    for (int i = 0; i <= s; ++i) {
-        double px, py;
-        close_spline2(m, i * (1.0 / s), &px, &py, t.data(), x.data(), y.data(), zx.data(),
-                      zy.data());
-        out->push_back(vertex_at(px, py));
-    }
+    spline_samples(close_spline2, m, s, t.data(), x.data(), y.data(), zx.data(), zy.data(),
+                   [out](double px, double py) { out->push_back(vertex_at(px, py)); });
     return finish(out);
 }
 
@@ -337,7 +329,7 @@ int polyline_points(const POLYLINE *pl, std::vector<VERTEX> *out) {
             return finish(out);
         case POLYLINE_SPLINE: {
             int split = pl->split >= 1 ? pl->split : 7;
-            int samples = clamp_samples(static_cast<long long>(n) * split);
+            int samples = spline_sample_count(static_cast<long long>(n) * split);
             return closed ? close_spline_points(n, v.data(), samples, out)
                           : open_spline_points(n, v.data(), samples, out);
         }

@@ -68,6 +68,27 @@ int close_spline2(int n, double t, double *x, double *y, const double tt[], cons
 // (name ours) Largest number of samples per curve; more are cut to this.
 constexpr int SPLINE_SAMPLES_MAX = 100000;
 
+// (name ours) A sample count brought into 1..SPLINE_SAMPLES_MAX.
+int spline_sample_count(long long samples);
+
+// (name ours) open_spline2 or close_spline2.
+using SplinePoint = int (*)(int n, double t, double *x, double *y, const double tt[],
+                            const double xs[], const double ys[], const double zx[],
+                            const double zy[]);
+
+// (name ours) Calls emit(x, y) with the point of the curve `at` at
+// t = i / samples, i = 0..samples (samples >= 1); n and the tables as `at`
+// takes them.
+template <class Emit>
+void spline_samples(SplinePoint at, int n, int samples, const double t[], const double x[],
+                    const double y[], const double zx[], const double zy[], Emit emit) {
+    for (int i = 0; i <= samples; ++i) {
+        double px = 0, py = 0;
+        at(n, i * (1.0 / samples), &px, &py, t, x, y, zx, zy);
+        emit(px, py);
+    }
+}
+
 // (name ours) The open spline through the n points at t = i / samples,
 // i = 0..samples (samples below 1 are taken as 1).
 int open_spline_points(int n, const VERTEX *pts, int samples, std::vector<VERTEX> *out);

@@ -20,17 +20,11 @@ int parallel(double *x, double *y, double dx, double dy) {
 }
 
 int symmetry(double sx, double sy, double ex, double ey, double *x, double *y) {
-    GEO_DATA s;
-    s.sx[1] = sx;
-    s.sy[1] = sy;
-    s.ex[1] = ex;
-    s.ey[1] = ey;
-    s.sx[2] = *x;
-    s.sy[2] = *y;
-    plp(&s);
+    double fx, fy;
+    line_foot(sx, sy, ex, ey, *x, *y, &fx, &fy);
     const int cc = calcu_digits;
-    *x = sg(*x + 2 * (sg(s.ex[2], cc) - sg(*x, cc)), cc);
-    *y = sg(*y + 2 * (sg(s.ey[2], cc) - sg(*y, cc)), cc);
+    *x = sg(*x + 2 * (sg(fx, cc) - sg(*x, cc)), cc);
+    *y = sg(*y + 2 * (sg(fy, cc) - sg(*y, cc)), cc);
     return 1;
 }
 

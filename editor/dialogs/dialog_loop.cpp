@@ -1,5 +1,7 @@
 #include "editor/dialogs/dialog_loop.h"
 
+#include <initializer_list>
+
 #include "editor/main_window.h"
 
 DialogTestHook dialog_test_hook = nullptr;
@@ -24,6 +26,32 @@ gboolean run_test_hook(gpointer data) {
 }
 
 }  // namespace
+
+GtkWidget *dialog_window_new(const char *title, GtkWidget **vbox) {
+    GtkWidget *win = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(win), title != nullptr ? title : "");
+    gtk_window_set_type_hint(GTK_WINDOW(win), GDK_WINDOW_TYPE_HINT_DIALOG);
+    gtk_window_set_resizable(GTK_WINDOW(win), FALSE);
+    gtk_container_set_border_width(GTK_CONTAINER(win), 5);
+    *vbox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 5);
+    gtk_container_add(GTK_CONTAINER(win), *vbox);
+    return win;
+}
+
+void dialog_add_lines(GtkWidget *vbox, const char *line1, const char *line2) {
+    for (const char *line : {line1, line2}) {
+        if (line == nullptr) continue;
+        gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new(line), TRUE, TRUE, 0);
+    }
+}
+
+GtkWidget *dialog_value_button(GtkWidget *row, const char *label, int value) {
+    GtkWidget *b = gtk_button_new_with_label(label);
+    gtk_widget_set_name(b, label);
+    g_object_set_data(G_OBJECT(b), "value", GINT_TO_POINTER(value));
+    gtk_box_pack_start(GTK_BOX(row), b, TRUE, TRUE, 2);
+    return b;
+}
 
 void dialog_center_on_main(GtkWidget *window) {
     if (MainWindow == nullptr) {

@@ -19,6 +19,18 @@ struct DIALOG_LOOP {
 void dialog_loop_run(DIALOG_LOOP *loop, GtkWidget *window, const char *kind);
 void dialog_loop_quit(DIALOG_LOOP *loop);
 
+// A new dialog window titled `title` (null counts as ""): dialog type hint,
+// fixed size, border 5, holding a vertical box (spacing 5) that is returned
+// in *vbox.
+GtkWidget *dialog_window_new(const char *title, GtkWidget **vbox);
+
+// Packs a label for each of line1 and line2 that is not null into vbox.
+void dialog_add_lines(GtkWidget *vbox, const char *line1, const char *line2);
+
+// A button labelled and named `label` carrying `value` as its "value" data,
+// packed into the row (expanding, padding 2). The caller connects "clicked".
+GtkWidget *dialog_value_button(GtkWidget *row, const char *label, int value);
+
 // Places window centred over MainWindow (x and y each at least 0), or
 // centred on the screen without a main window.
 void dialog_center_on_main(GtkWidget *window);

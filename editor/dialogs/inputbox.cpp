@@ -1,5 +1,4 @@
 #include <cstring>
-#include <initializer_list>
 
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
@@ -71,21 +70,13 @@ int InputBox(const char *title, const char *line1, const char *line2, char text[
     if (text[0] == '\0') copy_text_bounded(text, BeforeStr, 256);
     copy_text_bounded(st.box.text, text, sizeof st.box.text);
 
-    GtkWidget *win = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget *vbox = nullptr;
+    GtkWidget *win = dialog_window_new(title, &vbox);
     st.box.window = win;
-    gtk_window_set_title(GTK_WINDOW(win), title != nullptr ? title : "");
-    gtk_window_set_type_hint(GTK_WINDOW(win), GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_resizable(GTK_WINDOW(win), FALSE);
-    gtk_container_set_border_width(GTK_CONTAINER(win), 5);
     g_signal_connect(win, "delete-event", G_CALLBACK(ibox_delete), &st);
     g_signal_connect(win, "key-press-event", G_CALLBACK(input_box_key_press_event), &st);
 
-    GtkWidget *vbox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 5);
-    gtk_container_add(GTK_CONTAINER(win), vbox);
-    for (const char *line : {line1, line2}) {
-        if (line == nullptr) continue;
-        gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new(line), TRUE, TRUE, 0);
-    }
+    dialog_add_lines(vbox, line1, line2);
     GtkWidget *entry = gtk_entry_new();
     gtk_widget_set_name(entry, "TextEntry");
     gtk_entry_set_text(GTK_ENTRY(entry), st.box.text);
@@ -101,12 +92,9 @@ int InputBox(const char *title, const char *line1, const char *line2, char text[
     const char *labels[2] = {"CANCEL", "OK"};
     const int values[2] = {-1, 1};
     for (int i = 0; i < 2; i++) {
-        GtkWidget *b = gtk_button_new_with_label(labels[i]);
-        gtk_widget_set_name(b, labels[i]);
-        g_object_set_data(G_OBJECT(b), "value", GINT_TO_POINTER(values[i]));
+        GtkWidget *b = dialog_value_button(row, labels[i], values[i]);
         g_signal_connect(b, "clicked", G_CALLBACK(set_value_ibox), &st.box);
         g_signal_connect(b, "clicked", G_CALLBACK(ibox_quit), &st);
-        gtk_box_pack_start(GTK_BOX(row), b, TRUE, TRUE, 2);
     }
 
     gtk_widget_grab_focus(entry);

@@ -1,5 +1,3 @@
-#include <initializer_list>
-
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
 
@@ -24,10 +22,7 @@ gboolean msgbox_delete(GtkWidget *, GdkEvent *, gpointer data) {
 }
 
 GtkWidget *add_button(GtkWidget *box, const char *label, int value, MsgBoxState *st) {
-    GtkWidget *b = gtk_button_new_with_label(label);
-    gtk_widget_set_name(b, label);
-    g_object_set_data(G_OBJECT(b), "value", GINT_TO_POINTER(value));
-    gtk_box_pack_start(GTK_BOX(box), b, TRUE, TRUE, 2);
+    GtkWidget *b = dialog_value_button(box, label, value);
     g_signal_connect(b, "clicked", G_CALLBACK(set_value), &st->result);
     g_signal_connect(b, "clicked", G_CALLBACK(msgbox_quit), st);
     st->last_value = value;
@@ -47,21 +42,12 @@ int MsgBox(const char *title, const char *line1, const char *line2, const char *
     st.result.value = -1;
     st.last_value = -1;
 
-    GtkWidget *win = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget *vbox = nullptr;
+    GtkWidget *win = dialog_window_new(title, &vbox);
     st.result.window = win;
-    gtk_window_set_title(GTK_WINDOW(win), title != nullptr ? title : "");
-    gtk_window_set_type_hint(GTK_WINDOW(win), GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_resizable(GTK_WINDOW(win), FALSE);
-    gtk_container_set_border_width(GTK_CONTAINER(win), 5);
     g_signal_connect(win, "delete-event", G_CALLBACK(msgbox_delete), &st);
 
-    GtkWidget *vbox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 5);
-    gtk_container_add(GTK_CONTAINER(win), vbox);
-    for (const char *line : {line1, line2}) {
-        if (line == nullptr) continue;
-        GtkWidget *l = gtk_label_new(line);
-        gtk_box_pack_start(GTK_BOX(vbox), l, TRUE, TRUE, 0);
-    }
+    dialog_add_lines(vbox, line1, line2);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
                        0);
     GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);

@@ -13,50 +13,20 @@
 
 #include "database/charset.h"
 #include "database/diag.h"
+#include "tests/database/scratch_home.h"
 
 namespace {
-
-// Sets an environment variable for one scope and puts the old value back.
-class EnvScope {
-  public:
-    EnvScope(const char *name, const char *value) : name_(name) {
-        const char *old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvScope() {
-        if (had_)
-            setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-  private:
-    std::string name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 // A scratch folder that HOME points at.
 class ScratchHome : public testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dravik-charset-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        home_ = new EnvScope("HOME", dir_.c_str());
+        ASSERT_TRUE(scratch_.enter("/tmp/dravik-charset-XXXXXX"));
+        dir_ = scratch_.path();
     }
-    void TearDown() override {
-        delete home_;
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void TearDown() override { ASSERT_FALSE(scratch_.leave()); }
+    TempHome scratch_;
     std::string dir_;
-    EnvScope *home_ = nullptr;
 };
 
 std::string slurp(const std::string &path) {

@@ -23,6 +23,7 @@
 #include "database/hooks.h"
 #include "database/lists.h"
 #include "database/settings.h"
+#include "tests/database/scratch_home.h"
 
 namespace {
 
@@ -181,13 +182,8 @@ void set_non_defaults() {
 class Config : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dravik_config_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        home_ = tmpl;
-        const char *old = getenv("HOME");
-        had_home_ = old != nullptr;
-        if (had_home_) old_home_ = old;
-        setenv("HOME", home_.c_str(), 1);
+        ASSERT_TRUE(scratch_.enter("/tmp/dravik_config_XXXXXX"));
+        home_ = scratch_.path();
         hooks_reset();
         screen_size_hook = fake_screen;
         msgbox_hook = record_box;
@@ -199,12 +195,7 @@ class Config : public ::testing::Test {
     void TearDown() override {
         cad_list_all_free(&cad_list_info);
         hooks_reset();
-        if (had_home_)
-            setenv("HOME", old_home_.c_str(), 1);
-        else
-            unsetenv("HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
+        std::error_code ec = scratch_.leave();
         EXPECT_FALSE(ec) << ec.message();
     }
     void make_dir() { ASSERT_EQ(mkdir(dir_.c_str(), 0750), 0); }
@@ -221,8 +212,8 @@ class Config : public ::testing::Test {
             names.push_back(e.path().filename().string());
         return names;
     }
-    std::string home_, old_home_, dir_, file_;
-    bool had_home_ = false;
+    TempHome scratch_;
+    std::string home_, dir_, file_;
 };
 
 TEST_F(Config, PathOfTheConfigurationDirectory) {

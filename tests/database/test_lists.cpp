@@ -43,68 +43,52 @@ struct Family {
     CAD_LIST **last;         // node global
 };
 
-#define PLAIN_FAMILY(kind, REC, TAGFIELD, cur, dmsg, fmsg)                                \
-    Family {                                                                              \
-#kind, nullptr,                                                                         \
-            [](int t, LIST_INFO *l) {                                                           \
-                REC r;                                                                          \
-                std::memset(static_cast<void *>(&r), 0, sizeof(r));                             \
-                r.TAGFIELD = t;                                                                 \
-                return kind##_list_add_first(&r, l);                                            \
-            },                                                                                  \
-            [](int t, LIST_INFO *l) {                                                           \
-                REC r;                                                                          \
-                std::memset(static_cast<void *>(&r), 0, sizeof(r));                             \
-                r.TAGFIELD = t;                                                                 \
-                return kind##_list_add_last(&r, l);                                             \
-            },                                                                                  \
+// A blank record of a family without owning members: all bytes zero.
+template <class REC>
+REC zeroed() {
+    REC r;
+    std::memset(static_cast<void *>(&r), 0, sizeof(r));
+    return r;
+}
+
+#define FAMILY_NAME(kind) #kind
+
+// One family's view; `blank` makes the record that gets the tag.
+#define FAMILY(kind, REC, TAGFIELD, cur, dmsg, fmsg, blank)                                        \
+    Family {                                                                                       \
+        FAMILY_NAME(kind), nullptr,                                                                \
+            [](int t, LIST_INFO *l) {                                                              \
+                REC r = blank;                                                                     \
+                r.TAGFIELD = t;                                                                    \
+                return kind##_list_add_first(&r, l);                                               \
+            },                                                                                     \
+            [](int t, LIST_INFO *l) {                                                              \
+                REC r = blank;                                                                     \
+                r.TAGFIELD = t;                                                                    \
+                return kind##_list_add_last(&r, l);                                                \
+            },                                                                                     \
             [](const void *p) { return static_cast<int>(static_cast<const REC *>(p)->TAGFIELD); }, \
-            [](CAD_LIST *n, LIST_INFO *l) {                                                     \
-                void *rec = n->data;                                                            \
-                int r = kind##_list_delete(n, l);                                               \
-                if (r == 1) delete static_cast<REC *>(rec);                                     \
-                return r;                                                                       \
-            },                                                                                  \
-            kind##_list_free, kind##_list_all_free, kind##_list_num, kind##_search_num,         \
-            [](const void *p, LIST_INFO *l) {                                                   \
-                return kind##_search_##kind(static_cast<const REC *>(p), l);                    \
-            },                                                                                  \
-            [](const void *p, LIST_INFO *l) {                                                   \
-                return kind##_search_##kind##_to_num(static_cast<const REC *>(p), l);           \
-            },                                                                                  \
-            cur, dmsg, fmsg, &p_##kind##_list \
+            [](CAD_LIST *n, LIST_INFO *l) {                                                        \
+                void *rec = n->data;                                                               \
+                int r = kind##_list_delete(n, l);                                                  \
+                if (r == 1) delete static_cast<REC *>(rec);                                        \
+                return r;                                                                          \
+            },                                                                                     \
+            kind##_list_free, kind##_list_all_free, kind##_list_num, kind##_search_num,            \
+            [](const void *p, LIST_INFO *l) {                                                      \
+                return kind##_search_##kind(static_cast<const REC *>(p), l);                       \
+            },                                                                                     \
+            [](const void *p, LIST_INFO *l) {                                                      \
+                return kind##_search_##kind##_to_num(static_cast<const REC *>(p), l);              \
+            },                                                                                     \
+            cur, dmsg, fmsg, &p_##kind##_list                                                      \
     }
 
+#define PLAIN_FAMILY(kind, REC, TAGFIELD, cur, dmsg, fmsg) \
+    FAMILY(kind, REC, TAGFIELD, cur, dmsg, fmsg, zeroed<REC>())
+
 // Records with owning members are made through their constructors.
-#define OWNING_FAMILY(kind, REC, TAGFIELD, cur)                                          \
-    Family {                                                                             \
-#kind, nullptr,                                                                        \
-            [](int t, LIST_INFO *l) {                                                          \
-                REC r;                                                                         \
-                r.TAGFIELD = t;                                                                \
-                return kind##_list_add_first(&r, l);                                           \
-            },                                                                                 \
-            [](int t, LIST_INFO *l) {                                                          \
-                REC r;                                                                         \
-                r.TAGFIELD = t;                                                                \
-                return kind##_list_add_last(&r, l);                                            \
-            },                                                                                 \
-            [](const void *p) { return static_cast<const REC *>(p)->TAGFIELD; },               \
-            [](CAD_LIST *n, LIST_INFO *l) {                                                    \
-                void *rec = n->data;                                                           \
-                int r = kind##_list_delete(n, l);                                              \
-                if (r == 1) delete static_cast<REC *>(rec);                                    \
-                return r;                                                                      \
-            },                                                                                 \
-            kind##_list_free, kind##_list_all_free, kind##_list_num, kind##_search_num,        \
-            [](const void *p, LIST_INFO *l) {                                                  \
-                return kind##_search_##kind(static_cast<const REC *>(p), l);                   \
-            },                                                                                 \
-            [](const void *p, LIST_INFO *l) {                                                  \
-                return kind##_search_##kind##_to_num(static_cast<const REC *>(p), l);          \
-            },                                                                                 \
-            cur, "", "", &p_##kind##_list \
-    }
+#define OWNING_FAMILY(kind, REC, TAGFIELD, cur) FAMILY(kind, REC, TAGFIELD, cur, "", "", REC())
 
 const char kCadDel[] = "List_cad : cad_list_delete() : There is not data of structure data CAD.\n";
 const char kCadFree[] = "List_cad : cad_list_free() : There is not data of structure data CAD.\n";

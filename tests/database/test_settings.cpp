@@ -11,6 +11,7 @@
 #include "database/hooks.h"
 #include "database/lists.h"
 #include "database/settings.h"
+#include "tests/database/scratch_home.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ void fake_screen(int *width, int *height) {
 class Settings : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dravik_settings_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        home_ = tmpl;
-        const char *old = getenv("HOME");
-        had_home_ = old != nullptr;
-        if (had_home_) old_home_ = old;
-        setenv("HOME", home_.c_str(), 1);
+        ASSERT_TRUE(scratch_.enter("/tmp/dravik_settings_XXXXXX"));
+        home_ = scratch_.path();
         screen_w = 1024;
         screen_h = 768;
         screen_size_hook = fake_screen;
@@ -39,15 +35,10 @@ class Settings : public ::testing::Test {
     void TearDown() override {
         cad_list_all_free(&cad_list_info);
         hooks_reset();
-        if (had_home_)
-            setenv("HOME", old_home_.c_str(), 1);
-        else
-            unsetenv("HOME");
-        rmdir(home_.c_str());
+        EXPECT_FALSE(scratch_.leave());
     }
+    TempHome scratch_;
     std::string home_;
-    std::string old_home_;
-    bool had_home_ = false;
 };
 
 struct IntCase {

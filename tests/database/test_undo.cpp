@@ -22,6 +22,7 @@
 #include "database/list_core.h"
 #include "database/lists.h"
 #include "database/undo.h"
+#include "tests/database/scratch_home.h"
 
 namespace {
 
@@ -37,18 +38,15 @@ void free_everything() {
 class Journal : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dravik_undo_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        home = tmpl;
-        setenv("HOME", home.c_str(), 1);
+        ASSERT_TRUE(scratch_.enter("/tmp/dravik_undo_XXXXXX"));
+        home = scratch_.path();
         mkdir((home + "/.dravik").c_str(), 0750);
         free_everything();
     }
     void TearDown() override {
         free_everything();
         hooks_reset();
-        std::string cmd = "rm -rf '" + home + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_FALSE(scratch_.leave());
     }
     static std::string trace_text() {
         char path[512];
@@ -58,6 +56,7 @@ class Journal : public ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
+    TempHome scratch_;
     std::string home;
 };
 

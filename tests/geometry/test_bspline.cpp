@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "geometry/bspline.h"
+#include "tests/geometry/geo_fixture.h"
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-VERTEX V(double x, double y) {
-    VERTEX v{};
-    v.x = x;
-    v.y = y;
-    return v;
-}
 
 using Weights = int (*)(double, double *, double *, double *, double *);
 

@@ -10,11 +10,10 @@
 
 #include "geometry/ellipse.h"
 #include "geometry/transform.h"
+#include "tests/geometry/geo_fixture.h"
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 const double kR3 = 17.320508075688772;  // sqrt(300): the focal distance of 20 x 10
 const double kD = 8.94427190999916;     // sqrt(80): the ellipse 20 x 10 on y = x
 
@@ -28,13 +27,6 @@ ELLIPSE Ell(double cx, double cy, double dx, double dy, double k, double sa = 0,
     e.SA = sa;
     e.EA = ea;
     return e;
-}
-
-VERTEX V(double x, double y) {
-    VERTEX v{};
-    v.x = x;
-    v.y = y;
-    return v;
 }
 
 // Value of x^2/a^2 + y^2/b^2 in the own frame, 1 on the curve.

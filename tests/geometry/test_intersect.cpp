@@ -4,35 +4,14 @@
 #include <random>
 
 #include "geometry/geo.h"
+#include "tests/geometry/geo_fixture.h"
 
 namespace {
 
 const double kSentinel = -12345.5;
 
-void line(GEO_DATA *g, int i, double x1, double y1, double x2, double y2) {
-    g->sx[i] = x1;
-    g->sy[i] = y1;
-    g->ex[i] = x2;
-    g->ey[i] = y2;
-}
-
-void circle(GEO_DATA *g, int i, double x, double y, double r) {
-    g->cx[i] = x;
-    g->cy[i] = y;
-    g->r[i] = r;
-}
-
 void mark_points(GEO_DATA *g) {
     for (int i = 1; i <= 4; i++) g->sx[i] = g->sy[i] = kSentinel;
-}
-
-double off_line(const GEO_DATA &g, double x, double y) {
-    double dx = g.ex[1] - g.sx[1], dy = g.ey[1] - g.sy[1];
-    return std::fabs((x - g.sx[1]) * dy - (y - g.sy[1]) * dx) / std::hypot(dx, dy);
-}
-
-double off_circle(const GEO_DATA &g, int i, double x, double y) {
-    return std::fabs(std::hypot(x - g.cx[i], y - g.cy[i]) - g.r[i]);
 }
 
 TEST(Lcp, TableOfCases) {

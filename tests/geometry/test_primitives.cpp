@@ -12,30 +12,9 @@
 
 #include "geometry/geo.h"
 #include "geometry/transform.h"
+#include "tests/geometry/geo_fixture.h"
 
 namespace {
-
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-void line(GEO_DATA *g, int i, double x1, double y1, double x2, double y2) {
-    g->sx[i] = x1;
-    g->sy[i] = y1;
-    g->ex[i] = x2;
-    g->ey[i] = y2;
-}
-
-void circle(GEO_DATA *g, int i, double x, double y, double r) {
-    g->cx[i] = x;
-    g->cy[i] = y;
-    g->r[i] = r;
-}
-
-// Distance of (x, y) from the infinite line i of g.
-double off_line(const GEO_DATA &g, int i, double x, double y) {
-    double dx = g.ex[i] - g.sx[i], dy = g.ey[i] - g.sy[i];
-    return std::fabs((x - g.sx[i]) * dy - (y - g.sy[i]) * dx) / std::hypot(dx, dy);
-}
 
 TEST(Angles, ConversionsUseTheFourteenDecimalPi) {
     EXPECT_EQ(degrad(1), 0.017453292519943278);
@@ -74,7 +53,7 @@ TEST(La, DirectionsAndZeroLength) {
         {1, -1, 1, 315, false},
         {3, 1, 1, std::atan2(1, 3) * 180 / M_PI, false},
         {0, 1e-11, 0, 123.5, true},  // no direction: the previous angle stays
-        {kNan, 1, 0, 123.5, true},
+        {kNaN, 1, 0, 123.5, true},
         {kInf, kInf, 0, 123.5, true},
     };
     for (const Case &c : cases) {
@@ -485,7 +464,7 @@ TEST(Robustness, EveryPrimitiveReturnsOnNonFiniteAndHugeInput) {
                                 Act_llp,
                                 Act_lcp,
                                 Act_ccp};
-    const double bad[] = {kNan, kInf, -kInf, 1e300, -1e300};
+    const double bad[] = {kNaN, kInf, -kInf, 1e300, -1e300};
     std::mt19937 rng(4103);
     std::uniform_int_distribution<int> pick(0, 2);
     for (auto fn : fns) {

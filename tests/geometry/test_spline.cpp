@@ -10,18 +10,9 @@
 
 #include "database/lists.h"
 #include "geometry/spline.h"
+#include "tests/geometry/geo_fixture.h"
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-VERTEX V(double x, double y) {
-    VERTEX v{};
-    v.x = x;
-    v.y = y;
-    return v;
-}
 
 // An open or closed parametric curve with its tables, built as the drawing
 // code builds it (closed: the first point repeated at the end).

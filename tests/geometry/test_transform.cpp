@@ -6,11 +6,9 @@
 
 #include "geometry/geo.h"
 #include "geometry/transform.h"
+#include "tests/geometry/geo_fixture.h"
 
 namespace {
-
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(Transforms, TableOfCasesRoundToCalcuDigits) {
     struct Case {
@@ -120,7 +118,7 @@ TEST(AngleCheck, HugeAndNonFiniteAngles) {
         EXPECT_GE(a, 0) << huge;
         EXPECT_LE(a, 360) << huge;
     }
-    for (double bad : {kNan, kInf, -kInf}) {
+    for (double bad : {kNaN, kInf, -kInf}) {
         double a = bad;
         EXPECT_EQ(angle_check(&a), 0);
         if (std::isnan(bad))
@@ -131,7 +129,7 @@ TEST(AngleCheck, HugeAndNonFiniteAngles) {
 }
 
 TEST(Transforms, ReturnOnNonFiniteAndHugeInput) {
-    const double bad[] = {kNan, kInf, -kInf, 1e300, -1e300, 0};
+    const double bad[] = {kNaN, kInf, -kInf, 1e300, -1e300, 0};
     for (double b : bad) {
         for (double c : bad) {
             double x = b, y = c;
