@@ -116,6 +116,18 @@ void gui_start(const std::vector<std::string> &args, const std::function<void()>
     if (!once) {
         once = true;
         setenv("GSETTINGS_BACKEND", "memory", 1);  // the file chooser keeps no settings
+        // GLib fixes the user folders at their first use, so the toolkit's own
+        // files (recently used, settings) go to one scratch folder per program.
+        static char xdg[] = "/tmp/dravik_gui_xdg_XXXXXX";
+        if (mkdtemp(xdg) != nullptr) {
+            for (const char *v :
+                 {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+                setenv(v, xdg, 1);
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(xdg, ec);
+            });
+        }
         g_log_set_default_handler(log_handler, nullptr);
         for (const char *d : {"Gtk", "Gdk", "GLib", "GLib-GObject", "Pango", "GdkPixbuf"})
             g_log_set_handler(d, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK), log_handler,
