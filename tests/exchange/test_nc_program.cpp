@@ -26,6 +26,13 @@ NC_CONDITION cond(int abs_inc, int modal, int rij, int heel, const char *start =
     return c;
 }
 
+// 1000 steps of 0.0004: each block moves 0 or 0.001, together 0.4.
+std::vector<Seg> fine_chain() {
+    std::vector<Seg> v;
+    for (int i = 0; i < 1000; i++) v.push_back(L(i * 0.0004, 0, (i + 1) * 0.0004, 0));
+    return v;
+}
+
 // 499 steps of 0.1 to the right, up 0.3, 499 steps back, down: 1000 lines.
 std::vector<Seg> long_chain() {
     std::vector<Seg> v;
@@ -64,6 +71,7 @@ TEST_F(NcProgram, ProgramsMatchTheirFixtures) {
         {"digits_abs.nc", {L(0, 0, 2.675, -0.004)}, 2, cond(0, 0, 0, 0), 2},
         {"digits_inc.nc", {L(0, 0, 2.675, -0.004)}, 2, cond(1, 0, 0, 0), 2},
         {"chain_1000_inc.nc", long_chain(), 2, cond(1, 0, 0, 0), 3},
+        {"chain_1000_fine_inc.nc", fine_chain(), 2, cond(1, 0, 0, 0), 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture);
