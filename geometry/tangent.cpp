@@ -40,8 +40,12 @@ bool touch_point(double x, double y, double angle, double cx, double cy, double 
     s.r[1] = r;
     lcp(&s);
     if (s.code != 1) return false;
-    *tx = s.sx[2];
-    *ty = s.sy[2];
+    // lcp's point is the foot of the centre on the line; taken here straight
+    // from the direction, which keeps it on the line to the last bits.
+    double ux = s.ex[1] - x, uy = s.ey[1] - y;
+    double k = ((cx - x) * ux + (cy - y) * uy) / (ux * ux + uy * uy);
+    *tx = x + k * ux;
+    *ty = y + k * uy;
     return true;
 }
 
@@ -192,8 +196,12 @@ int ccl(GEO_DATA *g) {
         g->code = 3;
         return 1;
     }
-    double th = dir(x1, y1, hx, hy);
-    double delta = raddeg(asin(r1 / point_distance(x1, y1, hx, hy)));
+    // The direction from C1 to H and asin(r1 / |C1 H|), taken over the whole
+    // distance of the centres (H lies on it, |C1 H| = d r1 / (r1 + r2)): a
+    // small circle 1 puts H close to C1, where the rounded direction would
+    // turn the line enough to miss circle 2 by 1e-9.
+    double th = dir(x1, y1, x2, y2);
+    double delta = raddeg(asin((r1 + r2) / d));
     for (int k = 0; k < 2; k++) {
         double a = k == 0 ? th + delta : th - delta;
         double ax, ay, bx, by;
