@@ -186,7 +186,7 @@ int ellipse_to_ellipse_search(ELLIPSE A, ELLIPSE B, double *low, double *high, V
         for (int k = 0; k < 2000; k++) {
             double th = lo + k * step;
             if (!(th < *high + step)) break;
-            GEO_DATA c;
+            GEO_DATA c{};
             int n = tangent_hits(A, B, th, 10, &c);
             int now;
             if (n == 1) {
@@ -214,14 +214,14 @@ int ellipse_to_ellipse_search(ELLIPSE A, ELLIPSE B, double *low, double *high, V
             for (int k = 0; k < 200; k++) {
                 double th = *low + k * s;
                 if (!(th < *high + s)) break;
-                GEO_DATA c;
+                GEO_DATA c{};
                 if (tangent_hits(A, B, th, 10, &c) == 1) {
                     r->reserved = 1;
                     r->x = c.sx[2];
                     r->y = c.sy[2];
                 }
             }
-            GEO_DATA c;
+            GEO_DATA c{};
             if (r->reserved != 1 && tangent_hits(A, B, (*low + *high) / 2, 4, &c) == 1) {
                 r->reserved = 1;
                 r->x = c.sx[2];
@@ -238,7 +238,7 @@ int ellipse_to_ellipse(GEO_DATA *g, ELLIPSE A, ELLIPSE B) {
     if (!ellipse_check(&A) || !ellipse_check(&B)) return 0;
     int hit[361];
     for (int i = 0; i < 360; i++) {
-        GEO_DATA c;
+        GEO_DATA c{};
         int n = tangent_hits(A, B, i, 4, &c);
         hit[i] = n == 1 || n == 2 ? 2 : 0;
     }
@@ -260,7 +260,7 @@ int ellipse_to_ellipse(GEO_DATA *g, ELLIPSE A, ELLIPSE B) {
         VERTEX r{};
         r.reserved = 0;
         if (!ellipse_to_ellipse_search(A, B, &low, &high, &r, 0.1, 1e-7)) continue;
-        GEO_DATA t;
+        GEO_DATA t{};
         if (tangent_hits(A, B, (low + high) / 2, 10, &t) < 0) continue;
         double ex, ey;
         if (t.code == 1) {

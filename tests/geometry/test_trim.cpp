@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -337,6 +340,83 @@ TEST(TrimProperty, TrimmedLinesKeepTheirPicks) {
                 d = std::min(d, std::min(std::hypot(t.cad[2].SX - na.EX, t.cad[2].SY - na.EY),
                                          std::hypot(t.cad[2].EX - na.EX, t.cad[2].EY - na.EY)));
                 EXPECT_LT(d, 1e-6) << n << ": the two lines meet at their new ends";
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Fields that were finite stay finite.
+void expect_no_new_nan(const TRIM_DATA &before, const TRIM_DATA &after, const std::string &what) {
+    auto check = [&](double b, double a, const char *name, int i) {
+        if (std::isfinite(b)) {
+            EXPECT_TRUE(std::isfinite(a)) << what << ": " << name << i;
+        }
+    };
+    for (int i = 1; i <= 3; i++) {
+        const CAD &b = before.cad[i], &a = after.cad[i];
+        check(b.SX, a.SX, "SX", i), check(b.SY, a.SY, "SY", i);
+        check(b.EX, a.EX, "EX", i), check(b.EY, a.EY, "EY", i);
+        check(b.CX, a.CX, "CX", i), check(b.CY, a.CY, "CY", i), check(b.R, a.R, "R", i);
+        check(before.ell[i].SA, after.ell[i].SA, "SA", i);
+        check(before.ell[i].EA, after.ell[i].EA, "EA", i);
+        check(before.px[i], after.px[i], "px", i);
+    }
+}
+
+TEST(TrimBadInput, NothingCrashesOrTurnsNaN) {
+    const double bad[] = {kNaN, kInf, 1e300, -1e300, 0};
+    std::vector<std::pair<const char *, std::function<void(TRIM_DATA *, int, double)>>> makers = {
+        {"line", [](TRIM_DATA *t, int i, double v) { put(t, i, cad_line(0, 0, v, 5), 3, 2); }},
+        {"zero line", [](TRIM_DATA *t, int i, double v) { put(t, i, cad_line(v, 1, v, 1), 3, 2); }},
+        {"arc", [](TRIM_DATA *t, int i, double v) { put(t, i, cad_arc(1, 1, 5, 10, 100), v, 2); }},
+        {"circle", [](TRIM_DATA *t, int i, double v) { put(t, i, cad_circle(1, 1, v), 3, 2); }},
+        {"point", [](TRIM_DATA *t, int i, double v) { put(t, i, cad_point(v, 1), 3, 2); }},
+        {"ellipse", [](TRIM_DATA *t, int i, double v) { put(t, i, ell_make(0, 0, 8, 0, v), 3, 2); }},
+        {"elliptic arc",
+         [](TRIM_DATA *t, int i, double v) { put(t, i, ell_make(0, 0, 8, v, 0.5, 1, 10, 200), 3, 2); }},
+    };
+    const auto good = [](TRIM_DATA *t, int i) {
+        if (i == 2) put(t, i, cad_line(-20, 1, 20, 1.5), 2, 1);
+        else put(t, i, cad_circle(2, 0, 4), 5, 0);
+    };
+    for (double v : bad) {
+        for (const auto &m : makers) {
+            for (int slot = 1; slot <= 3; slot++) {
+                for (int op = 0; op < 4; op++) {
+                    TRIM_DATA t{};
+                    t.mode = op == 1 ? TRIM_MUTUAL : TRIM_SINGLE;
+                    for (int i = 1; i <= 3; i++) {
+                        if (i == slot)
+                            m.second(&t, i, v);
+                        else
+                            good(&t, i);
+                    }
+                    if (slot != 1) put(&t, 1, cad_line(-3, -3, 9, 7), 6, 4.5);
+                    TRIM_DATA before = t;
+                    std::string what = std::string(m.first) + " in slot " +
+                                       std::to_string(slot) + " value " + std::to_string(v) +
+                                       " op " + std::to_string(op);
+                    diag_capture_begin();
+                    if (op < 2)
+                        EXPECT_EQ(TrimMain(&t), 1) << what;
+                    else if (op == 2)
+                        Split(&t);
+                    else
+                        Fillet(&t, 1.5);
+                    diag_capture_end();
+                    if (op == 3 && (before.cad[1].Code == CAD_ARC || before.cad[1].Code == CAD_CIRCLE) &&
+                        before.cad[2].Code == CAD_LINE) {
+                        // the fillet's exchange of an arc or circle picked before a line
+                        std::swap(before.cad[1], before.cad[2]);
+                        std::swap(before.px[1], before.px[2]);
+                        std::swap(before.py[1], before.py[2]);
+                    }
+                    expect_no_new_nan(before, t, what);
+                }
             }
         }
     }
