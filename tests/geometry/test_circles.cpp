@@ -512,6 +512,19 @@ TEST(Lllc, StripParallelAndConcurrent) {
     }
     EXPECT_NE(g.cx[1], g.cx[2]);
 
+    // the slanted line first: lines 1 and 3 are exchanged
+    g = marked();
+    line(&g, 1, 0, -5, 4, 5);
+    line(&g, 2, 0, 0, 10, 0);
+    line(&g, 3, 10, 4, 0, 4);
+    EXPECT_EQ(lllc(&g), 1);
+    EXPECT_EQ(g.code, 2);
+    EXPECT_EQ(g.sx[1], 10);
+    EXPECT_EQ(g.sy[1], 4);
+    EXPECT_EQ(g.sy[3], -5);
+    EXPECT_NEAR(g.cy[1], 2, 1e-12);
+    EXPECT_NEAR(g.r[1], 2, 1e-12);
+
     g = marked();
     line(&g, 1, 0, 0, 10, 0);
     line(&g, 2, 0, 1, 10, 1);
