@@ -6,6 +6,7 @@
 
 #include "database/cad.h"
 #include "display/view.h"
+#include "display/walk.h"
 
 int LineK(GtkWidget *w, double sx, double sy, double ex, double ey, int style, int color);
 int LineDraw(GtkWidget *w, double sx, double sy, double ex, double ey, int style, int color);
@@ -23,8 +24,23 @@ int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, 
 int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color);
 int WakuWakuDraw(GtkWidget *w);
 
+// (name ours) Paper width and height in millimetres for a Paper code (A3
+// 0x401, A4 0x801, B4 0x802, A5 0x1001, B5 0x1002), exchanged for
+// orientation 0; the user size 4 is user_w by user_h, never exchanged. 1, or
+// 0 with *w and *h untouched for any other code.
+int display_paper_size(int code, int orientation, double user_w, double user_h, double *w,
+                       double *h);
+
 // (name ours) A point, line, arc or circle in its style and the colour of
 // the draw mode; nothing when its layer is hidden. 1.
 int display_cad_draw(GtkWidget *w, CAD *c, int mode);
 // (name ours) Colour of a draw mode: own colour, SelectColor or BackColor.
 int display_mode_color(int own, int mode);
+
+// (name ours) The screen's chords for the shared walks: LineDraw in a style
+// and colour kept in *pen, which must outlive the walk.
+struct ScreenPenStore {
+    GtkWidget *w;
+    int style, color;
+};
+DisplayChords display_screen_chords(GtkWidget *w, int style, int color, ScreenPenStore *pen);
