@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "database/atomic_file.h"
 #include "database/charset.h"
 #include "database/diag.h"
 #include "database/i18n.h"
+#include "database/lists.h"
 #include "display/render.h"
 #include "display/view.h"
 #include "display/walk.h"
@@ -377,5 +379,59 @@ int EllipseDraw_PS(FILE *fp, ELLIPSE *e) {
     // inclination), so that its samples are the screen's to the last bit.
     PsPen pen{fp, e->Style, e->Color};
     display_ellipse_k(ps_chords(&pen), *e, e->Style, true);
+    return 1;
+}
+
+// ---- the file ------------------------------------------------------------------------
+
+int ps_write_drawing(FILE *fp, int kind, const PRINTER_SET &p) {
+    set_start_up(fp, kind);
+    set_paper_size_ViewPort(p, kind, fp);
+    set_world_size_Window(p);
+    put(fp, "newpath\n");
+    for (CAD_LIST *n = cad_list_info.head; n; n = n->next) {
+        CAD *c = static_cast<CAD *>(n->data);
+        if (c == nullptr || !layer_shown(c->Layer)) continue;
+        switch (c->Code) {
+            case CAD_LINE:
+                LineDraw_PS(fp, c->SX, c->SY, c->EX, c->EY, c->Style, c->Color);
+                break;
+            case CAD_ARC:
+                ArcDraw_PS(fp, c->CX, c->CY, c->R, c->SX, c->SY, c->EX, c->EY, c->Style, c->Color);
+                break;
+            case CAD_CIRCLE:
+                CircleDraw_PS(fp, c->CX, c->CY, c->R, c->Style, c->Color);
+                break;
+            default:
+                break;
+        }
+    }
+    for (CAD_LIST *n = polyline_list_info.head; n; n = n->next)
+        PolyLineDraw_PS(fp, static_cast<POLYLINE *>(n->data));
+    for (CAD_LIST *n = ellipse_list_info.head; n; n = n->next)
+        EllipseDraw_PS(fp, static_cast<ELLIPSE *>(n->data));
+    put(fp, "stroke\n");
+    if (kind == 1) put(fp, "showpage\n");
+    return 1;
+}
+
+int PostScript(const char *name) {
+    if (name == nullptr) return 0;
+    int kind = ps_file_kind(name);
+    if (kind < 0) return 0;
+    PRINTER_SET p = printer;
+    if (!ps_printer_check(p)) return 0;
+    ATOMIC_FILE af;
+    FILE *fp = atomic_open(&af, name);
+    if (fp == nullptr) {
+        diag_printf(_("The file could not be opened. [%s]\n"), name);
+        return 0;
+    }
+    ps_write_drawing(fp, kind, p);
+    if (!atomic_commit(&af)) {
+        diag_printf(_("The file could not be written. [%s]\n"), name);
+        return 0;
+    }
+    diag_printf(_("The file saved. [%s]\n"), name);
     return 1;
 }

@@ -89,3 +89,7 @@ int EllipseDraw_PS(FILE *fp, ELLIPSE *e);
 // as on the screen). 0 when a or b is negative, else 1.
 int EllipseK_PS(FILE *fp, double cx, double cy, double a, double b, double sa, double ea,
                 double incl, int style, int color);
+
+// (name ours) Everything PostScript writes between opening and closing the
+// file, for the printer settings p (already checked by ps_printer_check).
+int ps_write_drawing(FILE *fp, int kind, const PRINTER_SET &p);
