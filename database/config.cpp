@@ -422,10 +422,6 @@ std::vector<ReadKey> read_keys() {
     return k;
 }
 
-bool is_c_space(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
-
 // Decimal integer: leading white space, optional sign, digits. A text
 // without digits is 0; a value outside the int range is not taken.
 bool parse_int(const char *text, int *out) {
@@ -438,24 +434,6 @@ bool parse_int(const char *text, int *out) {
     }
     if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     *out = static_cast<int>(v);
-    return true;
-}
-
-// Decimal real with '.' whatever the locale. A text that is not a number is
-// 0; a value out of range or not finite is not taken.
-bool parse_real(const char *text, double *out) {
-    const char *p = text;
-    while (is_c_space(*p)) p++;
-    if (*p == '+' && p[1] != '-') p++;
-    const char *end = p + std::strlen(p);
-    double v = 0.0;
-    std::from_chars_result r = std::from_chars(p, end, v, std::chars_format::general);
-    if (r.ec == std::errc::invalid_argument) {
-        *out = 0.0;
-        return true;
-    }
-    if (r.ec != std::errc() || !std::isfinite(v)) return false;
-    *out = v;
     return true;
 }
 

@@ -5,7 +5,7 @@
 #                                AddressSanitizer + UndefinedBehaviorSanitizer
 set -euo pipefail
 
-PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales"
+PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales hershey-fonts-data"
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 4)
