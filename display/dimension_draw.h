@@ -5,6 +5,7 @@
 
 #include "database/cad.h"
 #include "display/view.h"
+#include "display/walk.h"
 
 // Text, then anchor mark and instructions, in the colour of the draw mode
 // (DimensionColor, SelectColor, BackColor). 1, or 0 for a NULL record (with
@@ -33,3 +34,25 @@ int ArcBothArrow(GtkWidget *w, double cx, double cy, double r, double sx, double
 int AssistanceLine(GtkWidget *w, double sx, double sy, double ex, double ey, int basis, int color);
 int LineEndExtension(GtkWidget *w, double sx, double sy, double ex, double ey, int basis,
                      int color);
+
+// ---- the geometry shared by screen and paper (names ours) ----------------------
+//
+// Arrow heads, extension lines and the drawing instructions, sized as above,
+// drawn through a pen: barbs, shafts and extensions in the pen's style, the
+// arc arrows always in line style 5.
+
+void dimension_line_end_arrow(const DisplayPen &p, double x1, double y1, double x2, double y2,
+                              int shaft, int basis);
+void dimension_line_both_arrow(const DisplayPen &p, double x1, double y1, double x2, double y2,
+                               int shaft, int basis);
+void dimension_line_both_converse_arrow(const DisplayPen &p, double x1, double y1, double x2,
+                                        double y2, int shaft, int basis);
+void dimension_arc_both_arrow(const DisplayPen &p, double cx, double cy, double r, double sx,
+                              double sy, double ex, double ey, int arc, int basis);
+void dimension_assistance_line(const DisplayPen &p, double sx, double sy, double ex, double ey,
+                               int basis);
+void dimension_line_end_extension(const DisplayPen &p, double sx, double sy, double ex, double ey,
+                                  int basis);
+// Every drawing instruction of dim in array order (no anchor mark); a
+// positive count without an array is written to the trace file.
+void dimension_instructions(const DisplayPen &p, const DIMENSION *dim);

@@ -10,7 +10,9 @@
 #include "database/diag.h"
 #include "database/i18n.h"
 #include "database/lists.h"
+#include "display/dimension_draw.h"
 #include "display/render.h"
+#include "display/vector_text.h"
 #include "display/view.h"
 #include "display/walk.h"
 #include "geometry/ellipse.h"
@@ -382,6 +384,77 @@ int EllipseDraw_PS(FILE *fp, ELLIPSE *e) {
     return 1;
 }
 
+// ---- dimensions and texts --------------------------------------------------------------
+
+namespace {
+
+void pen_line(void *ctx, double sx, double sy, double ex, double ey, int style) {
+    LineDraw_PS(static_cast<FILE *>(ctx), sx, sy, ex, ey, style, 0);
+}
+void pen_arc(void *ctx, double cx, double cy, double r, double sx, double sy, double ex,
+             double ey, int style) {
+    ArcDraw_PS(static_cast<FILE *>(ctx), cx, cy, r, sx, sy, ex, ey, style, 0);
+}
+void pen_circle(void *ctx, double cx, double cy, double r, int style) {
+    CircleDraw_PS(static_cast<FILE *>(ctx), cx, cy, r, style, 0);
+}
+
+DisplayPen ps_pen(FILE *fp) { return DisplayPen{pen_line, pen_arc, pen_circle, nullptr, fp, 5}; }
+
+}  // namespace
+
+int LineEndArrow_PS(FILE *fp, double x1, double y1, double x2, double y2, int shaft, int basis,
+                    int) {
+    dimension_line_end_arrow(ps_pen(fp), x1, y1, x2, y2, shaft, basis);
+    return 0;
+}
+
+int LineBothArrow_PS(FILE *fp, double x1, double y1, double x2, double y2, int shaft, int basis,
+                     int) {
+    dimension_line_both_arrow(ps_pen(fp), x1, y1, x2, y2, shaft, basis);
+    return 0;
+}
+
+int LineBothConverseArrow_PS(FILE *fp, double x1, double y1, double x2, double y2, int shaft,
+                             int basis, int) {
+    dimension_line_both_converse_arrow(ps_pen(fp), x1, y1, x2, y2, shaft, basis);
+    return 0;
+}
+
+int ArcBothArrow_PS(FILE *fp, double cx, double cy, double r, double sx, double sy, double ex,
+                    double ey, int arc, int basis, int) {
+    dimension_arc_both_arrow(ps_pen(fp), cx, cy, r, sx, sy, ex, ey, arc, basis);
+    return 0;
+}
+
+int AssistanceLine_PS(FILE *fp, double sx, double sy, double ex, double ey, int basis, int) {
+    dimension_assistance_line(ps_pen(fp), sx, sy, ex, ey, basis);
+    return 1;
+}
+
+int LineEndExtension_PS(FILE *fp, double sx, double sy, double ex, double ey, int basis, int) {
+    dimension_line_end_extension(ps_pen(fp), sx, sy, ex, ey, basis);
+    return 1;
+}
+
+int Dimension_Draw_Line_PS(FILE *fp, DIMENSION *dim, int) {
+    if (dim == nullptr) return 0;
+    dimension_instructions(ps_pen(fp), dim);
+    return 1;
+}
+
+int DrawTextVector_PS(FILE *fp, DIMENSION *dim, int) {
+    if (dim == nullptr) return 0;
+    if (dim->Stroke == nullptr) CulcTextVector(drawing_area, dim);
+    double sx = dim->BaseStartX, sy = dim->BaseStartY, ex = dim->BaseEndX, ey = dim->BaseEndY;
+    if (!finite4(sx, sy, ex, ey)) return 0;
+    if (LineCheckDraw_PS(&sx, &sy, &ex, &ey) == 0) return 0;
+    if (dim->Stroke == nullptr || dim->StrokeNum <= 0) return 0;
+    DisplayPen p = ps_pen(fp);
+    vector_text_strokes(p, dim);
+    return 1;
+}
+
 // ---- the file ------------------------------------------------------------------------
 
 int ps_write_drawing(FILE *fp, int kind, const PRINTER_SET &p) {
@@ -405,6 +478,12 @@ int ps_write_drawing(FILE *fp, int kind, const PRINTER_SET &p) {
             default:
                 break;
         }
+    }
+    for (CAD_LIST *n = dimension_list_info.head; n; n = n->next) {
+        DIMENSION *d = static_cast<DIMENSION *>(n->data);
+        if (d == nullptr || !layer_shown(d->Layer)) continue;
+        Dimension_Draw_Line_PS(fp, d, DRAW_NORMAL);
+        DrawTextVector_PS(fp, d, 0);
     }
     for (CAD_LIST *n = polyline_list_info.head; n; n = n->next)
         PolyLineDraw_PS(fp, static_cast<POLYLINE *>(n->data));

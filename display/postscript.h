@@ -93,3 +93,26 @@ int EllipseK_PS(FILE *fp, double cx, double cy, double a, double b, double sa, d
 // (name ours) Everything PostScript writes between opening and closing the
 // file, for the printer settings p (already checked by ps_printer_check).
 int ps_write_drawing(FILE *fp, int kind, const PRINTER_SET &p);
+
+// ---- dimensions and texts ------------------------------------------------------------
+//
+// As on the screen, but every barb, shaft, arc, extension and instruction in
+// line style 5, texts in line style 6; no anchor mark, no point marks, no
+// small-text shortcut. Colours are not used.
+
+int LineEndArrow_PS(FILE *fp, double x1, double y1, double x2, double y2, int shaft, int basis,
+                    int color);
+int LineBothArrow_PS(FILE *fp, double x1, double y1, double x2, double y2, int shaft, int basis,
+                     int color);
+int LineBothConverseArrow_PS(FILE *fp, double x1, double y1, double x2, double y2, int shaft,
+                             int basis, int color);
+int ArcBothArrow_PS(FILE *fp, double cx, double cy, double r, double sx, double sy, double ex,
+                    double ey, int arc, int basis, int color);
+int AssistanceLine_PS(FILE *fp, double sx, double sy, double ex, double ey, int basis, int color);
+int LineEndExtension_PS(FILE *fp, double sx, double sy, double ex, double ey, int basis,
+                        int color);
+// The drawing instructions of a dimension. 1.
+int Dimension_Draw_Line_PS(FILE *fp, DIMENSION *dim, int mode);
+// The text of a dimension (laid out first when it has no cache); nothing
+// when its base line misses the printed world. 1 when strokes were written.
+int DrawTextVector_PS(FILE *fp, DIMENSION *dim, int color);

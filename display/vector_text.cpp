@@ -238,6 +238,26 @@ double CulcTextVector(GtkWidget *, DIMENSION *dim) {
     return W;
 }
 
+namespace {
+struct ScreenText {
+    GtkWidget *w;
+    int color;
+};
+void text_line(void *ctx, double sx, double sy, double ex, double ey, int style) {
+    const ScreenText *t = static_cast<const ScreenText *>(ctx);
+    LineDraw(t->w, sx, sy, ex, ey, style, t->color);
+}
+void text_arc(void *ctx, double cx, double cy, double r, double sx, double sy, double ex,
+              double ey, int style) {
+    const ScreenText *t = static_cast<const ScreenText *>(ctx);
+    ArcDraw(t->w, cx, cy, r, sx, sy, ex, ey, style, t->color);
+}
+void text_circle(void *ctx, double cx, double cy, double r, int style) {
+    const ScreenText *t = static_cast<const ScreenText *>(ctx);
+    CircleDraw(t->w, cx, cy, r, style, t->color);
+}
+}  // namespace
+
 int DrawTextVector(GtkWidget *w, DIMENSION *dim, int color) {
     if (dim == nullptr) return 0;
     if (dim->Stroke == nullptr) CulcTextVector(w, dim);
@@ -249,23 +269,29 @@ int DrawTextVector(GtkWidget *w, DIMENSION *dim, int color) {
         return 0;
     }
     if (dim->Stroke == nullptr || dim->StrokeNum <= 0) return 0;
+    ScreenText t{w, color};
+    vector_text_strokes(DisplayPen{text_line, text_arc, text_circle, nullptr, &t, 6}, dim);
+    return 1;
+}
+
+void vector_text_strokes(const DisplayPen &p, const DIMENSION *dim) {
+    if (dim->Stroke == nullptr) return;
     for (int i = 0; i < dim->StrokeNum; i++) {
         const FONT_STROKE &t = dim->Stroke[i];
         switch (t.code) {
             case 1:
-                LineDraw(w, t.sx, t.sy, t.ex, t.ey, 6, color);
+                p.line(p.ctx, t.sx, t.sy, t.ex, t.ey, 6);
                 break;
             case 2:
-                ArcDraw(w, t.cx, t.cy, t.r, t.sx, t.sy, t.ex, t.ey, 6, color);
+                p.arc(p.ctx, t.cx, t.cy, t.r, t.sx, t.sy, t.ex, t.ey, 6);
                 break;
             case 4:
-                CircleDraw(w, t.cx, t.cy, t.r, 6, color);
+                p.circle(p.ctx, t.cx, t.cy, t.r, 6);
                 break;
             default:
                 break;
         }
     }
-    return 1;
 }
 
 void vector_text_install() {

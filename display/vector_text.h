@@ -10,6 +10,7 @@
 #include "database/cad.h"
 #include "display/font.h"
 #include "display/view.h"
+#include "display/walk.h"
 
 // Lays out and caches the text; the text width W, or 0 when nothing could be
 // laid out (the record then keeps what it held). An old cache is released.
@@ -17,6 +18,9 @@ double CulcTextVector(GtkWidget *w, DIMENSION *dim);
 // Draws the cached text (laying it out first when there is none); 1 when
 // strokes were drawn, else 0.
 int DrawTextVector(GtkWidget *w, DIMENSION *dim, int color);
+// (name ours) Every cached stroke in line style 6 through a pen (lines,
+// arcs, circles; other codes skipped), for the screen and the paper.
+void vector_text_strokes(const DisplayPen &p, const DIMENSION *dim);
 
 // Glyph operations, every result rounded to 6 decimals.
 void char_scale(double k, FONT *g);

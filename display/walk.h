@@ -77,3 +77,16 @@ void display_b_spline(const DisplayChords &c, int n, const VERTEX *pts, double s
 // A polyline by its code (broken line, spline, B-spline) as PolyLineDraw
 // draws it, in the style the chords carry.
 void display_polyline(const DisplayChords &c, const POLYLINE *pl);
+
+// Where dimension geometry and text strokes go (screen or paper): a
+// segment, an arc and a circle in a line style, clipped and drawn as
+// LineDraw, ArcDraw and CircleDraw do; point marks where `point` is set.
+struct DisplayPen {
+    void (*line)(void *ctx, double sx, double sy, double ex, double ey, int style);
+    void (*arc)(void *ctx, double cx, double cy, double r, double sx, double sy, double ex,
+                double ey, int style);
+    void (*circle)(void *ctx, double cx, double cy, double r, int style);
+    void (*point)(void *ctx, double x, double y);  // NULL: points are not drawn
+    void *ctx;
+    int style;  // barbs, shafts, extensions and instruction geometry (1 screen, 5 paper)
+};
