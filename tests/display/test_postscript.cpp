@@ -6,6 +6,8 @@
 
 #include "ps_fixture.h"
 #include "database/atomic_file.h"
+#include "display/dimension_draw.h"
+#include "display/font.h"
 #include "geometry/ellipse.h"
 
 namespace {
@@ -703,6 +705,132 @@ TEST(PsNumbers, RealsAreThoseOfPrintfInTheCLocale) {
         }
         check(v);
     }
+}
+
+}  // namespace
+
+// ---- dimensions and texts --------------------------------------------------------------
+
+namespace {
+
+class DimensionPsTest : public PiecesTest {
+  protected:
+    static void SetUpTestSuite() { font_open(DRAVIK_SOURCE_DIR "/data/font/normal.cxf"); }
+    void SetUp() override {
+        PiecesTest::SetUp();
+        dravik_line_style[1].PrinterWidth = 1;
+        dravik_line_style[5].PrinterWidth = 3;
+        dravik_line_style[6].PrinterWidth = 5;
+    }
+    static DIMENSION dimension(const std::vector<ASSISTLINE> &lines, const char *text) {
+        DIMENSION d;
+        init_dimension(&d);
+        d.DrawType = DIM_SIZE_DRAWING;
+        d.Layer = 0;
+        std::snprintf(d.Text, sizeof d.Text, "%s", text);
+        d.FontHeight = 3;
+        d.SearchPointX = 0;
+        d.SearchPointY = 12;
+        d.index = (int)lines.size();
+        d.AssistLine = static_cast<ASSISTLINE *>(calloc(lines.size() + 1, sizeof(ASSISTLINE)));
+        for (size_t i = 0; i < lines.size(); i++) d.AssistLine[i] = lines[i];
+        return d;
+    }
+    static std::vector<std::string> widths(const std::string &text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find("setlinewidth") != std::string::npos) out.push_back(line);
+        return out;
+    }
+};
+
+TEST_F(DimensionPsTest, EachInstructionInStyleFive) {
+    struct Case {
+        int defin;
+        size_t pieces;  // 0: none; 99: more than a few (chords)
+    } cases[] = {
+        {0, 0}, {1, 1}, {2, 99}, {4, 99}, {10, 2}, {11, 3}, {20, 4}, {21, 5},
+        {30, 4}, {31, 5}, {60, 4}, {61, 99}, {70, 1}, {80, 1}, {99, 0},
+    };
+    for (const Case &c : cases) {
+        ASSISTLINE a = {c.defin, -20, 0, 20, 0, 0, -20, 20};
+        DIMENSION d = dimension({a}, "");
+        std::string text = stream([&](FILE *fp) { Dimension_Draw_Line_PS(fp, &d, 0); });
+        size_t n = ps_pieces(text).size();
+        if (c.pieces == 99) {
+            EXPECT_GT(n, 10u) << c.defin;
+        } else {
+            EXPECT_EQ(n, c.pieces) << c.defin;
+        }
+        for (const std::string &w : widths(text)) EXPECT_EQ(w, "1.500000 setlinewidth") << c.defin;
+    }
+    // The barbs: ArrowLength from the tip at +- arrow_angle, as on the screen.
+    std::vector<PsPiece> v =
+        world(stream([](FILE *fp) { LineEndArrow_PS(fp, 0, 0, 10, 0, 0, DIM_SIZE_DRAWING, 0); }));
+    ASSERT_EQ(v.size(), 2u);
+    double L = ArrowLength(DIM_SIZE_DRAWING), a = degrad(180 + dravik_dimension.arrow_angle);
+    EXPECT_NEAR(v[0].x2, 10 + L * cos(a), 1e-5);
+    EXPECT_NEAR(v[0].y2, L * sin(a), 1e-5);
+    EXPECT_NEAR(v[1].y2, -L * sin(a), 1e-5);
+    // Sizes follow the basis: 1 / Mag on the screen basis.
+    Mag = 4;
+    v = world(stream([](FILE *fp) { LineEndArrow_PS(fp, 0, 0, 10, 0, 0, DIM_SIZE_SCREEN, 0); }));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(std::hypot(v[0].x2 - 10, v[0].y2), dravik_dimension.arrow_length / 4, 1e-5);
+}
+
+TEST_F(DimensionPsTest, TextsAreStrokesInStyleSix) {
+    DIMENSION d = dimension({}, "A1");
+    std::string text = stream([&](FILE *fp) { EXPECT_EQ(DrawTextVector_PS(fp, &d, 0), 1); });
+    EXPECT_GT(ps_pieces(text).size(), 3u);
+    for (const std::string &w : widths(text)) EXPECT_EQ(w, "2.500000 setlinewidth");
+    // No small-text shortcut: far zoomed out the strokes still print.
+    Mag = 0.01f;
+    std::string small = stream([&](FILE *fp) { DrawTextVector_PS(fp, &d, 0); });
+    EXPECT_EQ(ps_pieces(small).size(), ps_pieces(text).size());
+    Mag = 1;
+    // A base line outside the printed world prints nothing.
+    DIMENSION far = dimension({}, "A1");
+    far.SearchPointX = 5000;
+    EXPECT_EQ(stream([&](FILE *fp) { EXPECT_EQ(DrawTextVector_PS(fp, &far, 0), 0); }), "");
+}
+
+TEST_F(DimensionPsTest, DimensionsPrintInstructionsBeforeText) {
+    // A horizontal dimension: extension lines, the arrowed shaft, the text.
+    DIMENSION d = dimension({{70, -20, -10, -20, 8, 0, 0, 0},
+                             {70, 20, -10, 20, 8, 0, 0, 0},
+                             {21, -20, 8, 20, 8, 0, 0, 0}},
+                            "40 (a)\\%");
+    d.Type = DIM_X;
+    d.HorizontalAlign = 1;
+    dimension_list_add_last(&d, &dimension_list_info);
+    DIMENSION hidden = dimension({{1, 0, 0, 10, 10, 0, 0, 0}}, "x");
+    hidden.Layer = 9;
+    Layer[9].display = 0;
+    dimension_list_add_last(&hidden, &dimension_list_info);
+    a4(1);
+    std::string text = print("dim.ps");
+    std::vector<std::string> w = widths(text);
+    ASSERT_FALSE(w.empty());
+    size_t first_text = 0;
+    while (first_text < w.size() && w[first_text] == "1.500000 setlinewidth") first_text++;
+    EXPECT_EQ(first_text, 2u + 4u + 1u);  // two extension lines, four barbs and the shaft
+    for (size_t i = first_text; i < w.size(); i++) EXPECT_EQ(w[i], "2.500000 setlinewidth");
+    EXPECT_GT(w.size() - first_text, 10u);  // the strokes of "40 (a)\%"
+    // The text holds no string: no "(", ")" or "\", "%" only in the header.
+    EXPECT_EQ(text.find_first_of("()\\"), std::string::npos);
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find('%') != std::string::npos) {
+            EXPECT_EQ(line.rfind("%", 0), 0u) << line;
+        }
+    }
+    expect_renders(path("dim.ps"));
+    print("dim.eps");
+    expect_renders(path("dim.eps"));
 }
 
 }  // namespace
