@@ -24,7 +24,48 @@ double WorldWindowX1, WorldWindowY1, WorldWindowX2, WorldWindowY2;
 
 // ---- numbers -------------------------------------------------------------------
 
+namespace {
+// "00" .. "99".
+struct DigitPairs {
+    char d[200];
+    DigitPairs() {
+        for (int i = 0; i < 100; i++) {
+            d[2 * i] = (char)('0' + i / 10);
+            d[2 * i + 1] = (char)('0' + i % 10);
+        }
+    }
+};
+const DigitPairs pairs;
+}  // namespace
+
 int ps_format_real(char *buf, double v) {
+    // Page coordinates: v * 1e6 rounded to a whole number in double
+    // arithmetic. Below 2^34 the product is off by at most 2^-19, so it
+    // rounds like the exact value unless it lies within 2^-12 of a half;
+    // those, and everything larger, take the exact path.
+    double m = std::fabs(v) * 1e6;
+    if (m < 17179869184.0) {
+        unsigned long long q = (unsigned long long)m;
+        double frac = m - (double)q;
+        if (std::fabs(frac - 0.5) > 1.0 / 4096) {
+            q += frac > 0.5;
+            char *p = buf;
+            if (std::signbit(v)) *p++ = '-';
+            unsigned ip = (unsigned)(q / 1000000), fp = (unsigned)(q % 1000000);
+            char digits[12];
+            int n = 0;
+            do {
+                digits[n++] = (char)('0' + ip % 10);
+                ip /= 10;
+            } while (ip);
+            while (n) *p++ = digits[--n];
+            *p++ = '.';
+            std::memcpy(p, pairs.d + 2 * (fp / 10000), 2);
+            std::memcpy(p + 2, pairs.d + 2 * (fp / 100 % 100), 2);
+            std::memcpy(p + 4, pairs.d + 2 * (fp % 100), 2);
+            return (int)(p + 6 - buf);
+        }
+    }
     std::to_chars_result r = std::to_chars(buf, buf + PS_REAL_SIZE, v, std::chars_format::fixed, 6);
     return r.ec == std::errc() ? (int)(r.ptr - buf) : 0;
 }
