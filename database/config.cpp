@@ -1,8 +1,6 @@
 #include "database/config.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "database/atomic_file.h"
 #include "database/charset.h"
 #include "database/diag.h"
 #include "database/hooks.h"
@@ -250,38 +249,6 @@ std::string config_text() {
     w.integer("WakuLayer", p.WakuLayer);
     w.line("EOF");
     return w.out;
-}
-
-// Mode for a new file: that of the file it replaces, else 0666 less umask.
-mode_t file_mode(const char *path) {
-    struct stat st;
-    if (stat(path, &st) == 0) return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes text to a temporary file beside path and renames it over path.
-bool replace_file(const char *path, const std::string &text) {
-    std::string tmp = std::string(path) + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, file_mode(path)) == 0;
-    FILE *fp = fdopen(fd, "w");
-    if (fp == nullptr) {
-        close(fd);
-        unlink(name.data());
-        return false;
-    }
-    ok = ok && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    ok = ok && std::fflush(fp) == 0;
-    ok = ok && fsync(fd) == 0;
-    if (std::fclose(fp) != 0) ok = false;
-    ok = ok && std::rename(name.data(), path) == 0;
-    if (!ok) unlink(name.data());
-    return ok;
 }
 
 bool config_file_path(char *buf, std::size_t size) {
@@ -530,7 +497,7 @@ int GetConfigPath(char *buf) {
 
 int ConfigWrite() {
     char path[CONFIG_PATH_SIZE + 32];
-    if (!config_file_path(path, sizeof path) || !replace_file(path, config_text())) {
+    if (!config_file_path(path, sizeof path) || !atomic_write_text(path, config_text())) {
         report_write_failure();
         return 0;
     }

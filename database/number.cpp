@@ -131,7 +131,7 @@ int FloatOut_n(char *dst, double v, int n, int dot) {
 
 bool parse_real(const char *text, double *out) {
     const char *p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') p++;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') p++;
     if (*p == '+' && p[1] != '-') p++;
     const char *end = p + std::strlen(p);
     double v = 0.0;

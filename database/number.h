@@ -22,7 +22,7 @@ int FloatOut(char *dst, double v, int dot);
 int FloatOut6(char *dst, double v, int dot);
 int FloatOut_n(char *dst, double v, int n, int dot);
 
-// Decimal real with '.' whatever the locale (leading white space and one
-// '+' allowed). A text that is not a number gives 0 and true; a value out of
-// range or not finite is not taken: false, *out untouched.
-bool parse_real(const char *s, double *out);
+// Decimal real with '.' whatever the locale; leading blanks and one '+' are
+// skipped. A text that starts with no number gives 0 and true; a value out
+// of range or not finite gives false and leaves *out alone.
+bool parse_real(const char *text, double *out);
