@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "display/vector_text.h"
 #include "display_fixture.h"
@@ -126,6 +127,19 @@ TEST_F(VectorText, GlyphOperationsRoundTo6Decimals) {
     EXPECT_EQ(s[0].sx, -2);
     EXPECT_EQ(s[0].sy, 1.333333);
     EXPECT_EQ(s[1].r, 0.111111);
+}
+
+TEST(VectorTextRound, SameAsSg) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int i = 0; i < 200000; i++) {
+        double v = u(rng) * std::pow(10.0, (int)(rng() % 24) - 8);
+        ASSERT_EQ(vector_text_round(v), sg(v, 6)) << v;
+    }
+    for (double v : {0.0, -0.0, 0.5e-6, 1.0000005, 2.6749995, -2.6749995, 4503599627.370496,
+                     4503599627.3704965, 1e300, -1e300})
+        EXPECT_EQ(vector_text_round(v), sg(v, 6)) << v;
+    EXPECT_TRUE(std::isnan(vector_text_round(NAN)));
 }
 
 TEST_F(VectorText, MultiByteCharacterIsOneGlyphInEveryRow) {
