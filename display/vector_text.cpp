@@ -18,14 +18,27 @@
 namespace {
 
 inline double r6(double v) {
-    return sg(v, 6);
+    return vector_text_round(v);
+}
+
+// v * k rounded; a 0 (the unused centre and radius of a line) stays 0, as
+// the rounding would give for any finite k.
+inline void scale(double *v, double k) {
+    *v = *v == 0 ? 0.0 : r6(*v * k);
 }
 
 void scale_strokes(FONT_STROKE *s, int n, double k) {
+    if (!std::isfinite(k)) {
+        for (int i = 0; i < n; i++) {
+            FONT_STROKE &t = s[i];
+            for (double *v : {&t.sx, &t.sy, &t.ex, &t.ey, &t.cx, &t.cy, &t.r}) *v = r6(*v * k);
+        }
+        return;
+    }
     for (int i = 0; i < n; i++) {
         FONT_STROKE &t = s[i];
-        t.sx = r6(t.sx * k), t.sy = r6(t.sy * k), t.ex = r6(t.ex * k), t.ey = r6(t.ey * k);
-        t.cx = r6(t.cx * k), t.cy = r6(t.cy * k), t.r = r6(t.r * k);
+        scale(&t.sx, k), scale(&t.sy, k), scale(&t.ex, k), scale(&t.ey, k);
+        scale(&t.cx, k), scale(&t.cy, k), scale(&t.r, k);
     }
 }
 

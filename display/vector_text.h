@@ -8,6 +8,7 @@
 #pragma once
 
 #include "database/cad.h"
+#include "database/number.h"
 #include "display/font.h"
 #include "display/view.h"
 #include "display/walk.h"
@@ -26,6 +27,15 @@ void vector_text_strokes(const DisplayPen &p, const DIMENSION *dim);
 void char_scale(double k, FONT *g);
 void char_offset(double dx, double dy, FONT *g);
 void char_rolling(double angle, FONT *g);
+
+// (name ours) sg(v, 6) bit for bit, without its library calls (the layout
+// rounds every coordinate of every step).
+inline double vector_text_round(double v) {
+    double m = (v < 0 ? -v : v) * 1e6;
+    if (!(m < 4503599627370496.0)) return sg(v, 6);  // whole on the grid, or NaN
+    double t = (double)(long long)(m + 0.5);         // floor, as m + 0.5 >= 0
+    return t * (v < 0 ? -1.0 : 1.0) / 1e6;
+}
 
 // (name ours) Installs CulcTextVector as the leader's text width.
 void vector_text_install();
