@@ -8,6 +8,8 @@
 #include "database/atomic_file.h"
 #include "display/dimension_draw.h"
 #include "display/font.h"
+#include "display/vector_text.h"
+#include "geometry/dimension.h"
 #include "geometry/ellipse.h"
 
 namespace {
@@ -831,6 +833,61 @@ TEST_F(DimensionPsTest, DimensionsPrintInstructionsBeforeText) {
     expect_renders(path("dim.ps"));
     print("dim.eps");
     expect_renders(path("dim.eps"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DimensionPsTest, EveryDimensionKindPrintsWithItsText) {
+    vector_text_install();
+    struct Case {
+        const char *kind;
+        int (*culc)(DIMENSION *, PICPOINT);
+        std::vector<double> xy;  // P1, P2, ... as x, y pairs from index 1
+    } cases[] = {
+        {"X", Dimension_X_Culc, {-30, 0, 30, 10, 0, 25}},
+        {"Y", Dimension_Y_Culc, {0, -30, 10, 30, 25, 0}},
+        {"P", Dimension_P_Culc, {-30, -10, 30, 20, 0, 30}},
+        {"PT", Dimension_PT_Culc, {10, 10, 30, 30}},
+        {"R", Dimension_R_Culc, {0, 0, 15, 10, 20, 0, 0, 0}},
+        {"D", Dimension_D_Culc, {0, 0, 15, 10, 0, 0, 0, 0, 0, 0, 20, 0}},
+        {"A", Dimension_A_Culc, {0, 0, 30, 0, 20, 20, 25, 10}},
+        {"HD", Dimension_HD_Culc, {0, 0, 15, 15, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        DIMENSION d;
+        init_dimension(&d);
+        d.Layer = 0;
+        d.DrawType = DIM_SIZE_DRAWING;
+        PICPOINT pic{};
+        for (size_t i = 0; i + 1 < c.xy.size(); i += 2) {
+            pic.x[1 + i / 2] = c.xy[i];
+            pic.y[1 + i / 2] = c.xy[i + 1];
+        }
+        if (c.culc == Dimension_R_Culc) pic.x[3] = 20;  // radius, full circle
+        if (c.culc == Dimension_D_Culc) pic.x[6] = 20;
+        if (c.culc == Dimension_HD_Culc) std::snprintf(d.Text, sizeof d.Text, "%s", "leader");
+        c.culc(&d, pic);
+        ASSERT_GT(d.index, 0);
+        std::string text = stream([&](FILE *fp) {
+            Dimension_Draw_Line_PS(fp, &d, 0);
+            DrawTextVector_PS(fp, &d, 0);
+        });
+        std::vector<std::string> w = widths(text);
+        size_t geometry = 0;
+        while (geometry < w.size() && w[geometry] == "1.500000 setlinewidth") geometry++;
+        EXPECT_GT(geometry, 0u);
+        EXPECT_LT(geometry, w.size()) << "no text strokes";
+        for (size_t i = geometry; i < w.size(); i++) EXPECT_EQ(w[i], "2.500000 setlinewidth");
+        dimension_list_add_last(&d, &dimension_list_info);
+    }
+    a4(0);
+    print("dims.ps");
+    expect_renders(path("dims.ps"));
+    print("dims.eps");
+    expect_renders(path("dims.eps"));
 }
 
 }  // namespace
