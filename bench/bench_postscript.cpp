@@ -3,13 +3,13 @@
 // 1:5 with Draw_View 0 at Mag 1: the whole file through the atomic writer
 // (fsync included), and the same writing into a plain file without fsync.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "database/diag.h"

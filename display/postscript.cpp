@@ -72,8 +72,12 @@ int ps_format_real(char *buf, double v) {
 
 namespace {
 
-inline void put(FILE *fp, const char *s, size_t n) { fwrite_unlocked(s, 1, n, fp); }
-inline void put(FILE *fp, const char *s) { put(fp, s, std::strlen(s)); }
+inline void put(FILE *fp, const char *s, size_t n) {
+    fwrite_unlocked(s, 1, n, fp);
+}
+inline void put(FILE *fp, const char *s) {
+    put(fp, s, std::strlen(s));
+}
 
 // An integer of the header: the value truncated toward zero, held within
 // the range of int.
@@ -103,7 +107,9 @@ void put_ints(FILE *fp, const char *fmt, const int *v) {
     }
 }
 
-DisplayClip ps_clip() { return DisplayClip{WorldWindowX1, WorldWindowY1, WorldWindowX2, WorldWindowY2}; }
+DisplayClip ps_clip() {
+    return DisplayClip{WorldWindowX1, WorldWindowY1, WorldWindowX2, WorldWindowY2};
+}
 
 // "x y moveto\nx y lineto\n" with the mapped ends, unless one is not finite.
 void put_piece(FILE *fp, double sx, double sy, double ex, double ey) {
@@ -139,7 +145,9 @@ void chord_cb(void *ctx, double sx, double sy, double ex, double ey) {
     LineDraw_PS(p->fp, sx, sy, ex, ey, p->style, p->color);
 }
 
-DisplayChords ps_chords(PsPen *pen) { return DisplayChords{ps_clip(), 1.0 / Mag, chord_cb, pen}; }
+DisplayChords ps_chords(PsPen *pen) {
+    return DisplayChords{ps_clip(), 1.0 / Mag, chord_cb, pen};
+}
 
 inline bool finite4(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
@@ -169,8 +177,12 @@ void paper(const PRINTER_SET &p, double *w, double *h, double *left, double *bot
 
 // ---- mapping ---------------------------------------------------------------------
 
-double Millimeter_To_Point(double mm) { return mm * 2.834645669291339; }
-double Point_To_Millimeter(double pt) { return pt * 0.35277777777777775; }
+double Millimeter_To_Point(double mm) {
+    return mm * 2.834645669291339;
+}
+double Point_To_Millimeter(double pt) {
+    return pt * 0.35277777777777775;
+}
 
 int set_ViewPort(double x1, double y1, double x2, double y2) {
     ViewPortX1 = x1;
@@ -197,11 +209,13 @@ int set_WorldWindow(double x1, double y1, double x2, double y2) {
 }
 
 double WorldToViewX(double x) {
-    return ViewPortX1 + (x - WorldWindowX1) * (ViewPortX2 - ViewPortX1) / (WorldWindowX2 - WorldWindowX1);
+    return ViewPortX1 +
+           (x - WorldWindowX1) * (ViewPortX2 - ViewPortX1) / (WorldWindowX2 - WorldWindowX1);
 }
 
 double WorldToViewY(double y) {
-    return ViewPortY1 + (y - WorldWindowY1) * (ViewPortY2 - ViewPortY1) / (WorldWindowY2 - WorldWindowY1);
+    return ViewPortY1 +
+           (y - WorldWindowY1) * (ViewPortY2 - ViewPortY1) / (WorldWindowY2 - WorldWindowY1);
 }
 
 // ---- header ------------------------------------------------------------------------
@@ -250,7 +264,11 @@ int set_paper_size_ViewPort(PRINTER_SET p, int kind, FILE *fp) {
     int pw = trunc_int(Millimeter_To_Point(W)), ph = trunc_int(Millimeter_To_Point(H));
     if (kind == 1 && p.Orientation == 1) {
         put(fp, "%%Orientation: Portrait\n%%Pages: 1\n");
-        int v[6] = {pw, ph, trunc_int(ViewPortX1), trunc_int(ViewPortY1), trunc_int(ViewPortX2),
+        int v[6] = {pw,
+                    ph,
+                    trunc_int(ViewPortX1),
+                    trunc_int(ViewPortY1),
+                    trunc_int(ViewPortX2),
                     trunc_int(ViewPortY2)};
         put_ints(fp,
                  "2 dict dup /PageSize [%d %d] put dup /ImagingBBox [%d %d %d %d] put "
@@ -354,8 +372,8 @@ int CircleK_PS(FILE *fp, double cx, double cy, double r, double a0, double a1, i
     return display_circle_k(ps_chords(&pen), cx, cy, r, a0, a1, style);
 }
 
-int ArcDraw_PS(FILE *fp, double cx, double cy, double r, double sx, double sy, double ex,
-               double ey, int style, int color) {
+int ArcDraw_PS(FILE *fp, double cx, double cy, double r, double sx, double sy, double ex, double ey,
+               int style, int color) {
     double a0, a1;
     display_arc_angles(cx, cy, sx, sy, ex, ey, &a0, &a1);
     CircleK_PS(fp, cx, cy, r, a0, a1, style, color);
@@ -432,15 +450,17 @@ namespace {
 void pen_line(void *ctx, double sx, double sy, double ex, double ey, int style) {
     LineDraw_PS(static_cast<FILE *>(ctx), sx, sy, ex, ey, style, 0);
 }
-void pen_arc(void *ctx, double cx, double cy, double r, double sx, double sy, double ex,
-             double ey, int style) {
+void pen_arc(void *ctx, double cx, double cy, double r, double sx, double sy, double ex, double ey,
+             int style) {
     ArcDraw_PS(static_cast<FILE *>(ctx), cx, cy, r, sx, sy, ex, ey, style, 0);
 }
 void pen_circle(void *ctx, double cx, double cy, double r, int style) {
     CircleDraw_PS(static_cast<FILE *>(ctx), cx, cy, r, style, 0);
 }
 
-DisplayPen ps_pen(FILE *fp) { return DisplayPen{pen_line, pen_arc, pen_circle, nullptr, fp, 5}; }
+DisplayPen ps_pen(FILE *fp) {
+    return DisplayPen{pen_line, pen_arc, pen_circle, nullptr, fp, 5};
+}
 
 }  // namespace
 

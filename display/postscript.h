@@ -73,8 +73,8 @@ int LineCheckDraw_PS(double *sx, double *sy, double *ex, double *ey);
 int LineDraw_PS(FILE *fp, double sx, double sy, double ex, double ey, int style, int color);
 int CircleK_PS(FILE *fp, double cx, double cy, double r, double a0, double a1, int style,
                int color);
-int ArcDraw_PS(FILE *fp, double cx, double cy, double r, double sx, double sy, double ex,
-               double ey, int style, int color);
+int ArcDraw_PS(FILE *fp, double cx, double cy, double r, double sx, double sy, double ex, double ey,
+               int style, int color);
 int CircleDraw_PS(FILE *fp, double cx, double cy, double r, int style, int color);
 // Own style, shown layers only. 1.
 int PolyLineDraw_PS(FILE *fp, POLYLINE *pl);
@@ -109,8 +109,7 @@ int LineBothConverseArrow_PS(FILE *fp, double x1, double y1, double x2, double y
 int ArcBothArrow_PS(FILE *fp, double cx, double cy, double r, double sx, double sy, double ex,
                     double ey, int arc, int basis, int color);
 int AssistanceLine_PS(FILE *fp, double sx, double sy, double ex, double ey, int basis, int color);
-int LineEndExtension_PS(FILE *fp, double sx, double sy, double ex, double ey, int basis,
-                        int color);
+int LineEndExtension_PS(FILE *fp, double sx, double sy, double ex, double ey, int basis, int color);
 // The drawing instructions of a dimension. 1.
 int Dimension_Draw_Line_PS(FILE *fp, DIMENSION *dim, int mode);
 // The text of a dimension (laid out first when it has no cache); nothing

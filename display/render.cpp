@@ -156,8 +156,8 @@ int LineK(GtkWidget *, double sx, double sy, double ex, double ey, int style, in
         device_piece(sx, sy, ex, ey);
         return 1;
     }
-    display_dash_walk(display_screen_clip(), 1.0 / Mag, sx, sy, ex, ey, kind, M, N,
-                      device_piece_cb, nullptr);
+    display_dash_walk(display_screen_clip(), 1.0 / Mag, sx, sy, ex, ey, kind, M, N, device_piece_cb,
+                      nullptr);
     return 1;
 }
 
@@ -367,8 +367,7 @@ DisplayChords display_screen_chords(GtkWidget *w, int style, int color, ScreenPe
 int CircleK(GtkWidget *w, double cx, double cy, double r, double a0, double a1, int style,
             int color) {
     ScreenPenStore pen;
-    return display_circle_k(display_screen_chords(w, style, color, &pen), cx, cy, r, a0, a1,
-                            style);
+    return display_circle_k(display_screen_chords(w, style, color, &pen), cx, cy, r, a0, a1, style);
 }
 
 int ArcDraw(GtkWidget *w, double cx, double cy, double r, double sx, double sy, double ex,

@@ -416,8 +416,8 @@ int display_line_clip(const DisplayClip &w, double *sx, double *sy, double *ex, 
             GEO_DATA g = edge_pair(x1, y1, x2, y2, edge[k]);
             if (llp(&g) == 0 || g.code == 0) continue;
             double px = g.sx[3], py = g.sy[3];
-            bool inside = (bit & 12) ? (w.left < px && px < w.right)
-                                     : (w.bottom < py && py < w.top);
+            bool inside =
+                (bit & 12) ? (w.left < px && px < w.right) : (w.bottom < py && py < w.top);
             if (!inside) continue;
             if (c1 & bit) {
                 *sx = px;

@@ -74,7 +74,9 @@ inline int run_command(const std::string &cmd, std::string *err) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-inline std::string gs_base() { return "gs -q -dSAFER -dBATCH -dNOPAUSE "; }
+inline std::string gs_base() {
+    return "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+}
 
 class PsTest : public DisplayTest {
   protected:

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <random>
 
-#include "ps_fixture.h"
 #include "database/atomic_file.h"
 #include "display/dimension_draw.h"
 #include "display/font.h"
 #include "display/vector_text.h"
 #include "geometry/dimension.h"
 #include "geometry/ellipse.h"
+#include "ps_fixture.h"
 
 namespace {
 
@@ -87,10 +87,10 @@ TEST_F(PostScriptTest, HeaderTable) {
         int w, h;  // points of the portrait sheet, truncated
         bool turns;
     } papers[] = {
-        {0x401, 842, 1191, true}, {0x801, 595, 842, true}, {0x802, 729, 1032, true},
-        {0x1001, 420, 595, true}, {0x1002, 515, 729, true},
-        {4, 283, 425, false},  // user size 100 by 150 mm at 10, 20 mm
-        {0x7777, 841, 595, false},  // unknown: 297 by 210 mm
+        {0x401, 842, 1191, true},  {0x801, 595, 842, true},
+        {0x802, 729, 1032, true},  {0x1001, 420, 595, true},
+        {0x1002, 515, 729, true},  {4, 283, 425, false},  // user size 100 by 150 mm at 10, 20 mm
+        {0x7777, 841, 595, false},                        // unknown: 297 by 210 mm
     };
     printer.paper_right = 100;
     printer.paper_top = 150;
@@ -135,7 +135,8 @@ TEST_F(PostScriptTest, HeaderTable) {
                               0u);
                     std::string box = pp.code == 4 ? "28 56 " : "0 0 ";
                     EXPECT_NE(text.find("%%BoundingBox: " + box + std::to_string(w) + " " +
-                                        std::to_string(h) + "\n%%EndComments\n%%EndProlog\n"
+                                        std::to_string(h) +
+                                        "\n%%EndComments\n%%EndProlog\n"
                                         "newpath\n"),
                               std::string::npos);
                     EXPECT_EQ(text.find("showpage"), std::string::npos);
@@ -158,7 +159,8 @@ TEST_F(PostScriptTest, MarginsAndImageBox) {
     // 10 mm = 28.3 pt, 209.903 - 20 = 538.3, 30 = 85.03, 297.039 - 40 = 728.6
     EXPECT_NE(text.find("/ImagingBBox [28 85 538 728]"), std::string::npos);
     EXPECT_DOUBLE_EQ(ViewPortX1, 10 * 2.834645669291339);
-    EXPECT_DOUBLE_EQ(WorldWindowX2 - WorldWindowX1, (ViewPortX2 - ViewPortX1) * 0.35277777777777775);
+    EXPECT_DOUBLE_EQ(WorldWindowX2 - WorldWindowX1,
+                     (ViewPortX2 - ViewPortX1) * 0.35277777777777775);
     EXPECT_NEAR(WorldWindowY2 - WorldWindowY1, 297.039 - 70, 1e-9);
     // Landscape: the page rectangle turned onto the portrait sheet.
     a4(0);
@@ -246,8 +248,7 @@ class PiecesTest : public PsTest {
 
 TEST_F(PiecesTest, DashPairsOfAStyleTwoLine) {
     // Style 2: dash 2, gap 1 at Mag 1; the last dash is cut at the end.
-    std::vector<PsPiece> v =
-        world(stream([](FILE *fp) { LineDraw_PS(fp, 0, 0, 10, 0, 2, 0); }));
+    std::vector<PsPiece> v = world(stream([](FILE *fp) { LineDraw_PS(fp, 0, 0, 10, 0, 2, 0); }));
     const double want[][2] = {{0, 2}, {3, 5}, {6, 8}, {9, 10}};
     ASSERT_EQ(v.size(), 4u);
     for (int i = 0; i < 4; i++) {
@@ -457,8 +458,8 @@ TEST_F(PiecesTest, BadInputPrintsOnlyFiniteNumbers) {
 
 TEST_F(PostScriptTest, OnlyShownLinesArcsCirclesCurvesAndEllipsesPrint) {
     a4(1);
-    add_line(0, 0, 10, 0);          // printed
-    add_line(0, 5, 10, 5, 1, 7);    // hidden layer
+    add_line(0, 0, 10, 0);        // printed
+    add_line(0, 5, 10, 5, 1, 7);  // hidden layer
     Layer[7].display = 0;
     CAD pt;
     init_cad(&pt);
@@ -487,8 +488,8 @@ TEST_F(PostScriptTest, EveryKindAndStyleRenders) {
     for (int style = 0; style < LINE_STYLE_NUM; style++) {
         add_line(-80, -60 + 10 * style, 80, -50 + 10 * style, style);
         add_circle(CAD_CIRCLE, -40 + 12 * style, 60, 5, 0, 0, 0, 0, style);
-        add_circle(CAD_ARC, -40 + 12 * style, 90, 5, -40 + 12 * style + 5, 90, -40 + 12 * style,
-                   95, style);
+        add_circle(CAD_ARC, -40 + 12 * style, 90, 5, -40 + 12 * style + 5, 90, -40 + 12 * style, 95,
+                   style);
     }
     POLYLINE pl;
     init_polyline(&pl);
@@ -572,9 +573,9 @@ TEST_F(PostScriptTest, EpsBoundingBoxHoldsTheDrawing) {
     double x1, y1, x2, y2;
     size_t at = err.find("%%HiResBoundingBox:");
     ASSERT_NE(at, std::string::npos) << err;
-    ASSERT_EQ(std::sscanf(err.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &x1, &y1,
-                          &x2, &y2),
-              4);
+    ASSERT_EQ(
+        std::sscanf(err.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &x1, &y1, &x2, &y2),
+        4);
     EXPECT_GE(x1, 0);
     EXPECT_GE(y1, 0);
     EXPECT_LE(x2, 595);
@@ -593,8 +594,8 @@ TEST_F(PostScriptTest, KindFromTheFileName) {
         const char *name;
         int kind;
     } cases[] = {
-        {"a.ps", 1}, {"a.eps", 0}, {"a.ps.eps", 1}, {"a.PS", -1}, {"a.txt", -1},
-        {"dir.ps/a", -1}, {"dir.eps/a.txt", -1}, {"dir.txt/a.eps", 0},
+        {"a.ps", 1},   {"a.eps", 0},     {"a.ps.eps", 1},       {"a.PS", -1},
+        {"a.txt", -1}, {"dir.ps/a", -1}, {"dir.eps/a.txt", -1}, {"dir.txt/a.eps", 0},
     };
     for (const Case &c : cases) EXPECT_EQ(ps_file_kind(c.name), c.kind) << c.name;
     std::filesystem::create_directory(path("x.ps"));
@@ -630,7 +631,8 @@ TEST_F(PostScriptTest, FailuresLeaveTheOldFile) {
         EXPECT_EQ(said, "The file could not be written. [" + path("old.ps") + "]\n");
         EXPECT_EQ(read_file(path("old.ps")), "old");
         size_t files = 0;
-        for (const auto &f : std::filesystem::directory_iterator(dir_)) files += f.is_regular_file();
+        for (const auto &f : std::filesystem::directory_iterator(dir_))
+            files += f.is_regular_file();
         EXPECT_EQ(files, 1u) << "a temporary file was left";
     }
 }
@@ -643,11 +645,13 @@ TEST_F(PostScriptTest, SettingsWithoutAPageWriteNothing) {
     } cases[] = {
         {"margins", [] { printer.blank_left = printer.blank_right = 120; }},
         {"margins", [] { printer.blank_top = NAN; }},
-        {"user paper", [] {
+        {"user paper",
+         [] {
              printer.Paper = 4;
              printer.paper_right = 0;
          }},
-        {"user paper", [] {
+        {"user paper",
+         [] {
              printer.Paper = 4;
              printer.paper_top = -5;
          }},
@@ -753,7 +757,7 @@ TEST_F(DimensionPsTest, EachInstructionInStyleFive) {
         int defin;
         size_t pieces;  // 0: none; 99: more than a few (chords)
     } cases[] = {
-        {0, 0}, {1, 1}, {2, 99}, {4, 99}, {10, 2}, {11, 3}, {20, 4}, {21, 5},
+        {0, 0},  {1, 1},  {2, 99}, {4, 99},  {10, 2}, {11, 3}, {20, 4}, {21, 5},
         {30, 4}, {31, 5}, {60, 4}, {61, 99}, {70, 1}, {80, 1}, {99, 0},
     };
     for (const Case &c : cases) {
