@@ -187,8 +187,9 @@ int Dimension_Text_Basic(GtkWidget *w, DIMENSION *dim, int mode) {
 void dimension_instructions(const DisplayPen &p, const DIMENSION *dim) {
     if (dim->index <= 0) return;
     if (dim->AssistLine == nullptr) {
-        OneShotLog("\xC0\xA3\xCB\xA1\xC0\xFE\xA4\xC7 index > 0 \xA4\xCA\xA4\xCE\xA4\xCB"
-                   " AssistLine \xA4\xAC NULL \xA4\xC7\xA4\xB9\xA1\xA3\n");
+        OneShotLog(
+            "\xC0\xA3\xCB\xA1\xC0\xFE\xA4\xC7 index > 0 \xA4\xCA\xA4\xCE\xA4\xCB"
+            " AssistLine \xA4\xAC NULL \xA4\xC7\xA4\xB9\xA1\xA3\n");
         return;
     }
     const int basis = dim->DrawType;
@@ -217,13 +218,12 @@ void dimension_instructions(const DisplayPen &p, const DIMENSION *dim) {
                 break;
             case 30:
             case 31:
-                dimension_line_both_converse_arrow(p, a.sx, a.sy, a.ex, a.ey, a.defin == 31,
-                                                   basis);
+                dimension_line_both_converse_arrow(p, a.sx, a.sy, a.ex, a.ey, a.defin == 31, basis);
                 break;
             case 60:
             case 61:
-                dimension_arc_both_arrow(p, a.cx, a.cy, a.r, a.sx, a.sy, a.ex, a.ey,
-                                         a.defin == 61, basis);
+                dimension_arc_both_arrow(p, a.cx, a.cy, a.r, a.sx, a.sy, a.ex, a.ey, a.defin == 61,
+                                         basis);
                 break;
             case 70:
                 dimension_assistance_line(p, a.sx, a.sy, a.ex, a.ey, basis);

@@ -260,8 +260,8 @@ void text_line(void *ctx, double sx, double sy, double ex, double ey, int style)
     const ScreenText *t = static_cast<const ScreenText *>(ctx);
     LineDraw(t->w, sx, sy, ex, ey, style, t->color);
 }
-void text_arc(void *ctx, double cx, double cy, double r, double sx, double sy, double ex,
-              double ey, int style) {
+void text_arc(void *ctx, double cx, double cy, double r, double sx, double sy, double ex, double ey,
+              int style) {
     const ScreenText *t = static_cast<const ScreenText *>(ctx);
     ArcDraw(t->w, cx, cy, r, sx, sy, ex, ey, style, t->color);
 }
