@@ -476,10 +476,28 @@ TEST_F(PostScriptTest, OnlyShownLinesArcsCirclesCurvesAndEllipsesPrint) {
     inner.EX = 30;
     cad_list_add_last(&inner, &blk.cad_list_info);
     block_list_add_last(&blk, &block_list_info);
+    ELLIPSE e;
+    init_ellipse(&e);
+    e.DX = 20;
+    e.K = 0.5;
+    e.EA = 360;
+    e.Layer = 7;
+    ellipse_list_add_last(&e, &ellipse_list_info);
+    POLYLINE pl;
+    init_polyline(&pl);
+    pl.code = POLYLINE_BROKEN_LINE;
+    pl.layer = 7;
+    VERTEX v;
+    init_vertex(&v);
+    vertex_list_add_last(&v, &pl.vertex_list_info);
+    v.x = 40;
+    vertex_list_add_last(&v, &pl.vertex_list_info);
+    polyline_list_add_last(&pl, &polyline_list_info);
     SELECT sel = {SEL_CAD, 0, 0, cad_list_info.head->data};
     select_list_add_last(&sel);
     std::string text = print("omit.ps");
-    EXPECT_EQ(ps_pieces(text).size(), 1u);  // no frame, point, insert, block or selection
+    EXPECT_EQ(ps_pieces(text).size(),
+              1u);  // no frame, point, insert, block, selection or hidden layer
     EXPECT_EQ(text.find("setrgbcolor"), std::string::npos);
     expect_renders(path("omit.ps"));
 }
