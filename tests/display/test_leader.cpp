@@ -44,7 +44,7 @@ TEST_F(Leader, ShelfAsLongAsTheText) {
         ASSERT_GT(w, 5);
         ASSERT_EQ(Dimension_HD_Culc(&d, pick({{tip, 0}, {10, 10}, {0, 0}})), 1);
         ASSERT_EQ(d.index, 2);
-        const ASSISTLINE &shelf = d.AssistLine[1];
+        const ASSISTLINE shelf = d.AssistLine[1];
         EXPECT_EQ(shelf.defin, 1);
         EXPECT_DOUBLE_EQ(shelf.sx, 10);
         EXPECT_NEAR(shelf.ex, tip < 10 ? 10 + w : 10 - w, 1e-9) << tip;
