@@ -25,7 +25,7 @@
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/mouse.h"
-#include "editor/toolbar.h"
+#include "editor/toolbar/toolbar.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
