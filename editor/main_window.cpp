@@ -24,6 +24,7 @@
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/toolbar/toolbar.h"
 
@@ -84,6 +85,7 @@ void install_hooks() {
     mouse_down_hook = Dravik_MouseDown;
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
+    draw_overlay_hook = rubber_rect_overlay;
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -295,6 +297,8 @@ int app_shutdown() {
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;
+    draw_overlay_hook = nullptr;
+    brink_cancel_all();
     return 0;
 }
 
