@@ -19,7 +19,7 @@ int not_make();
 // presses); FALSE.
 gboolean not_make_press(GtkWidget *widget, GdkEventButton *event, gpointer data);
 
-// ---- mode starters, undo, clipboard (commands/start.cpp) ----
+// ---- mode starters, undo (commands/start.cpp) ----
 int cmd_select();
 int cmd_rect_select();
 int cmd_select_chain();
@@ -29,9 +29,6 @@ int cmd_center();
 int cmd_point();
 int cmd_Undo();
 int cmd_Redo();
-int cmd_cut();
-int cmd_copy();
-int cmd_paste();
 int cmd_redraw();
 
 // ---- not built yet (stand-ins) ----

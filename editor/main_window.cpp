@@ -24,6 +24,7 @@
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/toolbar/toolbar.h"
@@ -86,6 +87,7 @@ void install_hooks() {
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
     draw_overlay_hook = rubber_rect_overlay;
+    choice_install();
 }
 
 // ---- layout -----------------------------------------------------------------

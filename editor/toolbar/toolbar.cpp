@@ -139,7 +139,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
         cmd("Paste", icon_paste_xpm, not_make),  // cmd_paste
         space(),
         cmd("Redraw", icon_redraw_xpm, cmd_redraw),
-        cmd("View Center", icon_view_center_xpm, not_make),  // cmd_center
+        cmd("View Center", icon_view_center_xpm, cmd_center),
         press("View 0 [Left : Recovery] [Right : Save]", icon_view0_xpm, not_make_press, 1),
         press("View 1 [Left : Recovery] [Right : Save]", icon_view1_xpm, not_make_press, 2),
         press("View 2 [Left : Recovery] [Right : Save]", icon_view2_xpm, not_make_press, 3),
@@ -156,19 +156,19 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
 
 std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
     return {
-        cmd("Delete", icon_delete_xpm, not_make),                      // cmd_delete
-        cmd("Drawing", icon_drawing_xpm, not_make),                    // cmd_draw
-        cmd("Trim", icon_trim_xpm, not_make),                          // cmd_trim
-        cmd("Fillet", icon_fillet_xpm, not_make),                      // cmd_fillet
-        cmd("Point Input", icon_point_xpm, not_make),                  // cmd_point
+        cmd("Delete", icon_delete_xpm, cmd_delete),
+        cmd("Drawing", icon_drawing_xpm, not_make),  // cmd_draw
+        cmd("Trim", icon_trim_xpm, not_make),        // cmd_trim
+        cmd("Fillet", icon_fillet_xpm, not_make),    // cmd_fillet
+        cmd("Point Input", icon_point_xpm, cmd_point),
         cmd("Circle from three points", icon_circle3p_xpm, not_make),  // cmd_3point
         cmd("Curve", icon_curve_xpm, not_make),                        // cmd_polyline
         space(),
-        cmd("Select", icon_select_xpm, not_make),          // cmd_select
-        cmd("Mirror", icon_mirror_xpm, not_make),          // cmd_mirr
-        cmd("Rotate", icon_rotate_xpm, not_make),          // cmd_turn
-        cmd("Scaling", icon_scaling_xpm, not_make),        // cmd_scaling
-        cmd("Layer Copy", icon_layer_copy_xpm, not_make),  // cmd_layer_copy
+        cmd("Select", icon_select_xpm, cmd_select),
+        cmd("Mirror", icon_mirror_xpm, not_make),    // cmd_mirr
+        cmd("Rotate", icon_rotate_xpm, not_make),    // cmd_turn
+        cmd("Scaling", icon_scaling_xpm, not_make),  // cmd_scaling
+        cmd("Layer Copy", icon_layer_copy_xpm, cmd_layer_copy),
         space(),
         cmd("Horizontal Dimension", icon_dim_h_xpm, not_make),       // cmd_x_dimension
         cmd("Distance Dimension", icon_dim_dist_xpm, not_make),      // cmd_p_dimension
@@ -184,7 +184,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
 
 std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
     return {
-        cmd("Cancel", icon_cancel_xpm, not_make),                     // cmd_all_cancel
+        cmd("Cancel", icon_cancel_xpm, cmd_all_cancel),
         cmd("Divide", icon_divide_xpm, not_make),                     // cmd_split
         cmd("Trim two", icon_trim_two_xpm, not_make),                 // cmd_both_trim
         cmd("Chamfer", icon_chamfer_xpm, not_make),                   // cmd_Chamfering
@@ -192,11 +192,11 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Circle from three lines", icon_circle3l_xpm, not_make),  // cmd_3line
         cmd("Ellipse", icon_ellipse_xpm, not_make),                   // cmd_Ellipse_Draw
         space(),
-        cmd("Rect Select", icon_rect_select_xpm, not_make),       // cmd_rect_select
+        cmd("Rect Select", icon_rect_select_xpm, cmd_rect_select),
         cmd("Parallel", icon_parallel_xpm, not_make),             // cmd_parallel_copy
         cmd("Procession Copy", icon_grid_copy_xpm, not_make),     // cmd_grid_copy
         cmd("Line Style Change", icon_line_style_xpm, not_make),  // cmd_line_style_change
-        cmd("Layer Move", icon_layer_move_xpm, not_make),         // cmd_layer_move
+        cmd("Layer Move", icon_layer_move_xpm, cmd_layer_move),
         space(),
         cmd("Vertical Dimension", icon_dim_v_xpm, not_make),          // cmd_y_dimension
         cmd("Angle Dimension", icon_dim_angle_xpm, not_make),         // cmd_a_dimension

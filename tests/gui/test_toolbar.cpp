@@ -74,7 +74,7 @@ std::vector<Row> out_mode1() {
         {"Paste", H(not_make), 0},
         {nullptr, nullptr, 0},
         {"Redraw", H(cmd_redraw), 0},
-        {"View Center", H(not_make) /*cmd_center*/, 0},
+        {"View Center", H(cmd_center), 0},
     };
     for (int i = 0; i < 6; i++) r.push_back({kView[i], P(not_make_press), i + 1});
     r.push_back({nullptr, nullptr, 0});
@@ -86,19 +86,19 @@ std::vector<Row> out_mode1() {
 
 std::vector<Row> in_mode1() {
     return {
-        {"Delete", H(not_make) /*cmd_delete*/, 0},
+        {"Delete", H(cmd_delete), 0},
         {"Drawing", H(not_make), 0},
         {"Trim", H(not_make), 0},
         {"Fillet", H(not_make), 0},
-        {"Point Input", H(not_make) /*cmd_point*/, 0},
+        {"Point Input", H(cmd_point), 0},
         {"Circle from three points", H(not_make), 0},
         {"Curve", H(not_make), 0},
         {nullptr, nullptr, 0},
-        {"Select", H(not_make) /*cmd_select*/, 0},
+        {"Select", H(cmd_select), 0},
         {"Mirror", H(not_make), 0},
         {"Rotate", H(not_make), 0},
         {"Scaling", H(not_make), 0},
-        {"Layer Copy", H(not_make) /*cmd_layer_copy*/, 0},
+        {"Layer Copy", H(cmd_layer_copy), 0},
         {nullptr, nullptr, 0},
         {"Horizontal Dimension", H(not_make), 0},
         {"Distance Dimension", H(not_make), 0},
@@ -113,7 +113,7 @@ std::vector<Row> in_mode1() {
 
 std::vector<Row> in_mode2() {
     return {
-        {"Cancel", H(not_make) /*cmd_all_cancel*/, 0},
+        {"Cancel", H(cmd_all_cancel), 0},
         {"Divide", H(not_make), 0},
         {"Trim two", H(not_make), 0},
         {"Chamfer", H(not_make), 0},
@@ -121,11 +121,11 @@ std::vector<Row> in_mode2() {
         {"Circle from three lines", H(not_make), 0},
         {"Ellipse", H(not_make), 0},
         {nullptr, nullptr, 0},
-        {"Rect Select", H(not_make) /*cmd_rect_select*/, 0},
+        {"Rect Select", H(cmd_rect_select), 0},
         {"Parallel", H(not_make), 0},
         {"Procession Copy", H(not_make), 0},
         {"Line Style Change", H(not_make), 0},
-        {"Layer Move", H(not_make) /*cmd_layer_move*/, 0},
+        {"Layer Move", H(cmd_layer_move), 0},
         {nullptr, nullptr, 0},
         {"Vertical Dimension", H(not_make), 0},
         {"Angle Dimension", H(not_make), 0},
