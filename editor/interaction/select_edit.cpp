@@ -39,10 +39,13 @@ bool layer_shown(int layer) {
     return layer >= 0 && layer < LAYER_NUM && Layer[layer].display != 0;
 }
 
-bool coincide(double x1, double y1, double x2, double y2) {
-    const double eps = std::pow(10.0, -compa_digits);
-    return std::fabs(x1 - x2) < eps && std::fabs(y1 - y2) < eps;
-}
+// Two points coincide when both differences are below 10^-compa_digits.
+struct Coincide {
+    double eps = std::pow(10.0, -compa_digits);
+    bool operator()(double x1, double y1, double x2, double y2) const {
+        return std::fabs(x1 - x2) < eps && std::fabs(y1 - y2) < eps;
+    }
+};
 
 // The records the selection names now.
 std::unordered_set<const void *> selected_set() {
@@ -166,6 +169,7 @@ int SelectDelete(GtkWidget *w) {
 // ---- chain and colour selection -------------------------------------------------
 
 int SelectChain(CAD *seed) {
+    const Coincide coincide;
     std::unordered_set<const void *> chosen = selected_set();
     // Each frame: a seed and the next node its search looks at.
     struct Frame {
@@ -221,6 +225,7 @@ int SelectMaskColor(CAD *seed) {
 // ---- one-way chain ------------------------------------------------------------------
 
 int SelectChain2_Search(double x, double y) {
+    const Coincide coincide;
     std::unordered_set<const void *> chosen = selected_set();
     Chain2.assign(1, SELECT{0, 0, 0, nullptr});
     for (CAD_LIST *p = cad_list_info.head; p != nullptr; p = p->next) {
