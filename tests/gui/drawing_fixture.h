@@ -53,6 +53,14 @@ class Drawing : public ::testing::Test {
         stub_calls_clear();
         snap_answers.clear();
         line_set_answers.clear();
+        // The interaction state of a fresh process.
+        mode = 0;
+        ReturnFunc = MouseRet_Non;
+        DcObj = 0xF;
+        OnlyOne_mode = Chain2_OnlyOne_mode = Center_set_mode = 0;
+        SelectChainFrag = SelectColorFrag = 0;
+        OP_SelectList = nullptr;
+        outside_process_on = 0;
         Redraw();
     }
     void TearDown() override {

@@ -385,9 +385,9 @@ TEST_F(Selection, LayerTexts) {
 }
 
 TEST_F(Selection, LayerMoveAndCopyWithUndo) {
+    cmd_select();
     Kinds k = four_kinds();
     Layer[2].display = 1;
-    cmd_select();
     answer_input("2");
     EXPECT_EQ(cmd_layer_move(), 1);
     EXPECT_EQ(layers(k), (std::vector<int>{2, 2, 2, 2}));
