@@ -4,6 +4,7 @@
 #include <map>
 
 #include "database/diag.h"
+#include "database/hooks.h"
 #include "database/i18n.h"
 #include "database/lists.h"
 #include "database/number.h"
@@ -225,7 +226,7 @@ int MouseMode_Non(GtkWidget *w, int button, int x, int y) {
 }
 
 int MouseRet_Non(GtkWidget *, int, int, int) {
-    StatusMsg(_("Select a command."));
+    hook_StatusMsg(_("Select a command."));
     return 1;
 }
 

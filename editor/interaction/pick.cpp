@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/diag.h"
+#include "database/hooks.h"
 #include "database/i18n.h"
 #include "database/lists.h"
 #include "database/number.h"
@@ -561,7 +562,7 @@ int MouseSelect(GtkWidget *w, double x, double y, int mask, int dup) {
         if (!MouseSelectL(x, y, mask, &hit)) {
             if (first == nullptr) {
                 pending_clear();
-                StatusMsg(_(" There is not a diagram there. or already chosen."));
+                hook_StatusMsg(_(" There is not a diagram there. or already chosen."));
                 return 0;
             }
             hit.data = first;  // nothing more: round again
@@ -576,7 +577,7 @@ int MouseSelect(GtkWidget *w, double x, double y, int mask, int dup) {
             if (first == nullptr) first = c;
             if (again) {
                 pending_clear();
-                StatusMsg(_("It is already chosen."));
+                hook_StatusMsg(_("It is already chosen."));
                 return 0;
             }
         } else if (dup == 2) {
@@ -587,7 +588,7 @@ int MouseSelect(GtkWidget *w, double x, double y, int mask, int dup) {
             if (first == nullptr) first = c;
             if (again) {
                 pending_clear();
-                StatusMsg(_(" It isn't yet chosen."));
+                hook_StatusMsg(_(" It isn't yet chosen."));
                 return 0;
             }
         } else {
@@ -598,7 +599,7 @@ int MouseSelect(GtkWidget *w, double x, double y, int mask, int dup) {
     mouse_select_frag = SELECT{SEL_CAD, sg(x, 6), sg(y, 6), take};
     std::string info;
     DataInfo(&mouse_select_frag, &info);
-    StatusMsg(("Search " + info).c_str());
+    hook_StatusMsg(("Search " + info).c_str());
     SelectCadDraw(w, take, DRAW_ERASE);
     brink_start();
     return 1;
