@@ -9,6 +9,7 @@
 #include "database/hooks.h"
 #include "database/i18n.h"
 #include "database/lists.h"
+#include "database/number.h"
 #include "database/settings.h"
 #include "database/undo.h"
 #include "display/repaint.h"
@@ -63,10 +64,7 @@ int ask_coordinate(const char *line1, double *out) {
         if (InputBox(_("Make Point - Input Coordinates"), line1, "", text) != 1) return 0;
         const char *p = text;
         while (*p == ' ' || *p == '\t') p++;
-        if (*p == '\0') continue;
-        const double v = std::strtod(p, nullptr);
-        if (!std::isfinite(v)) continue;
-        *out = v;
+        if (*p == '\0' || !parse_real(p, out)) continue;
         return 1;
     }
 }
@@ -157,7 +155,7 @@ int cmd_select_color() {
 }
 
 int cmd_center() {
-    StatusMsg(_(" [View Center] (Left Search Point / Right Mouse Point / Center Cencel)"));
+    hook_StatusMsg(_(" [View Center] (Left Search Point / Right Mouse Point / Center Cencel)"));
     Center_set_mode = 100;
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/hooks.h"
 #include "database/i18n.h"
 #include "database/lists.h"
 #include "database/settings.h"
@@ -53,13 +54,13 @@ void choice_end() {
 void select_prompt(const char *with, const char *without) {
     const int n = select_list_num();
     if (n == 0) {
-        StatusMsg(without);
+        hook_StatusMsg(without);
         return;
     }
     std::string info;
     DataInfo(static_cast<SELECT *>(select_list_info.tail->data), &info);
     gchar *t = g_strdup_printf(with, n, info.c_str());
-    StatusMsg(t);
+    hook_StatusMsg(t);
     g_free(t);
 }
 
@@ -137,7 +138,8 @@ int OnlyOne(int answer) {
 }
 
 int MouseRet_OnlyOne(GtkWidget *, int, int, int) {
-    StatusMsg(_(" Is it this diagram? [Yes:(Left/RET)] [No:(Right/SPC)] [Cancel:(Center/ESC)]"));
+    hook_StatusMsg(
+        _(" Is it this diagram? [Yes:(Left/RET)] [No:(Right/SPC)] [Cancel:(Center/ESC)]"));
     return 1;
 }
 
@@ -156,7 +158,8 @@ int OnlyOne_open(const CAD *candidates, int n) {
 }
 
 int MouseRet_ChainOne(GtkWidget *, int, int, int) {
-    StatusMsg(_(" Does it go to here? [Yes:(Left/RET)] [No:(Right/SPC)] [Cancel:(Center/ESC)]"));
+    hook_StatusMsg(
+        _(" Does it go to here? [Yes:(Left/RET)] [No:(Right/SPC)] [Cancel:(Center/ESC)]"));
     return 0;
 }
 

@@ -107,7 +107,7 @@ int SelectCancel(GtkWidget *w) {
     UpDate();
     mode = 0;
     ReturnFunc = MouseRet_Non;
-    StatusMsg(_(" A command was canceled."));
+    hook_StatusMsg(_(" A command was canceled."));
     return 1;
 }
 
@@ -161,7 +161,7 @@ int SelectDelete(GtkWidget *w) {
     }
     select_list_all_free();
     StartData = PolyLineStartData = EllipseStartData = nullptr;
-    StatusMsg(_("It deleted a diagram."));
+    hook_StatusMsg(_("It deleted a diagram."));
     UpDate();
     return 1;
 }
@@ -280,7 +280,8 @@ int SelectChain2(CAD *cad, int direction) {
 }
 
 int SelectChain2_OnlyOne(int answer) {
-    StatusMsg(_(" Does it go to here? [Yes:(Left/RET)] [No:(Right/SPC)] [Cancel:(Center/ESC)]"));
+    hook_StatusMsg(
+        _(" Does it go to here? [Yes:(Left/RET)] [No:(Right/SPC)] [Cancel:(Center/ESC)]"));
     if (Chain2Data < 1 || Chain2Data >= static_cast<int>(Chain2.size())) return 0;
     if (Chain2index < 1 || Chain2index > Chain2Data) Chain2index = 1;
     auto draw = [](int slot, int m) {

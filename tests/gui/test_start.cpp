@@ -283,7 +283,9 @@ TEST_F(Start, UndoDuringEachChoice) {
         EXPECT_EQ(mode, c.mode_after);
         EXPECT_EQ(ReturnFunc, c.handler_after);
         EXPECT_EQ(cad_list_num(&cad_list_info), 1);
-        if (c.mode_after == 0) EXPECT_EQ(status_text(), " A command was canceled.");
+        if (c.mode_after == 0) {
+            EXPECT_EQ(status_text(), " A command was canceled.");
+        }
         // A release now confirms nothing.
         gui_mouse_up(MOUSE_LEFT, 0, ToDeviceX(5), ToDeviceY(0));
         EXPECT_EQ(select_list_num(), 0);
