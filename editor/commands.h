@@ -16,7 +16,7 @@ int cmd_line_style_change();
 // The placeholder of an unfinished command: "It is sorry." box.
 int not_make();
 // (name ours) not_make as a press handler (for the buttons that answer
-// presses); FALSE.
+// presses); TRUE.
 gboolean not_make_press(GtkWidget *widget, GdkEventButton *event, gpointer data);
 
 // ---- mode starters, undo (commands/start.cpp) ----

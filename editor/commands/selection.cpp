@@ -23,7 +23,7 @@ int not_make() {
 
 gboolean not_make_press(GtkWidget *, GdkEventButton *, gpointer) {
     not_make();
-    return FALSE;
+    return TRUE;  // the press is spent: the button is not left pressed
 }
 
 int cmd_cancel() {

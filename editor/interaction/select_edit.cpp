@@ -113,6 +113,9 @@ int SelectCancel(GtkWidget *w) {
 
 int SelectDelete(GtkWidget *w) {
     if (select_list_info.head == nullptr) return 0;
+    // An open chain choice offers selected entities; it ends first, so that
+    // nothing is offered that is deleted.
+    if (Chain2_OnlyOne_mode == 211) SelectChain2_OnlyOne(0);
     undo_index_plus();
     for (CAD_LIST *p = select_list_info.head; p != nullptr; p = p->next) {
         SELECT *s = entry_of(p);

@@ -26,7 +26,8 @@ extern int Chain2index;  // 1-based slot shown
 // centre alone. 1.
 int SelectCancel(GtkWidget *w);
 // Deletes every selected entity as one undo step; an entity named twice is
-// deleted once. 0 for an empty selection, else 1.
+// deleted once; an open chain choice is cancelled first. 0 for an empty
+// selection, else 1.
 int SelectDelete(GtkWidget *w);
 
 // Every line and arc on a shown layer touching the chain grown from seed

@@ -289,6 +289,16 @@ TEST_F(Selection, OneWayChainBranchByPressesAndKeys) {
         EXPECT_EQ(world_pixel(10, -5), 0xFFFFFF);
         EXPECT_EQ(status_text().rfind(" [Select] Select a diagram. (Select 1)  ", 0), 0u);
     }
+    // Delete during the choice ends it first: nothing offered is deleted.
+    SelectChain2(seed, 0);
+    gui_send_key(MainWindow, GDK_KEY_Delete);
+    EXPECT_EQ(Chain2_OnlyOne_mode, 0);
+    EXPECT_EQ(cad_list_num(&cad_list_info), 2);
+    EXPECT_EQ(select_list_num(), 0);
+    cmd_Undo();
+    seed = static_cast<CAD *>(cad_list_info.head->data);
+    ASSERT_EQ(seed->EX, 10);
+    select_entity(seed);
     // Accepting by Return goes on along the chosen branch.
     KeepReturnFunc = MouseRet_Select;
     SelectChain2(seed, SEL_CAD);
