@@ -60,9 +60,9 @@ void add_selected(void *rec, int kind) {
     select_list_add_last(&s);
 }
 
-void draw_all(int mode) {
+void draw_all(GtkWidget *w, int mode) {
     for (CAD_LIST *p = select_list_info.head; p != nullptr; p = p->next)
-        SelectDraw(drawing_area, entry_of(p), mode, 0);
+        SelectDraw(w, entry_of(p), mode, 0);
 }
 
 void chain_choice_clear() {
@@ -95,15 +95,14 @@ int SelectCancel(GtkWidget *w) {
         OP_SelectList = nullptr;
     }
     if (outside_process_on == 1) outside_process_on = 0;
-    draw_all(DRAW_ERASE);
-    draw_all(DRAW_NORMAL);
+    draw_all(w, DRAW_ERASE);
+    draw_all(w, DRAW_NORMAL);
     // The preview is erased once the dimensions are drawn; both records
     // release their own arrays.
     Dim_old.Text[0] = '\0';
     Dim_old.free_arrays();
     Dim_now.free_arrays();
     select_list_all_free();
-    (void)w;
     UpDate();
     mode = 0;
     ReturnFunc = MouseRet_Non;
