@@ -27,7 +27,9 @@
 #include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
 #include "editor/mouse.h"
+#include "editor/spawn.h"
 #include "editor/toolbar/toolbar.h"
+#include "exchange/cam.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -88,6 +90,7 @@ void install_hooks() {
     mouse_up_hook = Dravik_MouseUp;
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
+    cam_editor_hook = spawn_command;
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -296,6 +299,8 @@ int app_shutdown() {
     block_list_all_free(&block_list_info);
     undo_list_all_free();
     select_list_all_free();
+    cam_list_all_free();
+    cam_editor_hook = cam_editor_print_only;
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;
