@@ -271,8 +271,7 @@ void AppendButtons(GtkWidget *, GtkWidget *toolbar, const TOOLBAR_ITEM *items) {
         }
         if (it->handler != nullptr) {
             if (it->data == 0) {
-                GtkWidget *target = GTK_IS_TOOL_BUTTON(button) ? button : GTK_WIDGET(item);
-                g_signal_connect(target, "clicked", G_CALLBACK(run_command),
+                g_signal_connect(button, "clicked", G_CALLBACK(run_command),
                                  reinterpret_cast<gpointer>(it->handler));
             } else {
                 GtkWidget *target =
