@@ -88,9 +88,9 @@ void install_hooks() {
     mouse_down_hook = Dravik_MouseDown;
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
+    cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
-    cam_editor_hook = spawn_command;
 }
 
 // ---- layout -----------------------------------------------------------------

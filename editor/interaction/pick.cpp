@@ -19,6 +19,7 @@
 #include "display/render.h"
 #include "display/view.h"
 #include "editor/interaction/select_draw.h"
+#include "editor/interaction/pick_index.h"
 #include "editor/interaction/state.h"
 #include "editor/main_window.h"
 #include "geometry/ellipse.h"
@@ -105,16 +106,62 @@ bool never(void *) {
     return false;
 }
 
+// The last hit of an index search and its list position, while the drawing
+// is unchanged (the description text's number).
+struct PositionHint {
+    const void *rec = nullptr;
+    int pos = -1;
+    unsigned long stamp = 0;
+};
+PositionHint position_hint;
+
+// The cyclic search of the point/line/arc/circle list for a test that can
+// only pass within DC of (x, y): over the index's candidates when the list is
+// long, with the same result and cursor movement as the walk.
 template <class Test>
-CAD *cad_search(Test test) {
-    void *r = cyclic_search(
-        &cad_list_info, &StartData,
-        [&](void *d) {
-            const CAD *c = static_cast<const CAD *>(d);
-            return cad_layer_shown(c->Layer) && test(c);
-        },
-        never);
+CAD *cad_search(double x, double y, Test test) {
+    auto pass = [&](void *d) {
+        const CAD *c = static_cast<const CAD *>(d);
+        return cad_layer_shown(c->Layer) && test(c);
+    };
+    static std::vector<PickCandidate> cands;
+    int cur = -1;
+    if (pick_index_query(x, y, DC, &cands) &&
+        (StartData == nullptr || (cur = pick_index_position(StartData)) >= 0)) {
+        CAD_LIST *c0 = StartData;
+        const int start = (c0 == nullptr || c0->next == nullptr) ? 0 : cur + 1;
+        const bool from_head = start == 0;
+        const PickCandidate *found = nullptr;
+        for (const PickCandidate &k : cands)
+            if (k.pos >= start && k.node->data != nullptr && pass(k.node->data)) {
+                found = &k;
+                break;
+            }
+        if (found == nullptr && !from_head)
+            for (const PickCandidate &k : cands) {
+                if (k.pos > cur) break;
+                if (k.node->data != nullptr && pass(k.node->data)) {
+                    found = &k;
+                    break;
+                }
+            }
+        if (found == nullptr) {
+            if (c0 != nullptr) StartData = c0->next;
+            return nullptr;
+        }
+        StartData = found->node;
+        position_hint = PositionHint{found->node->data, found->pos, drawing_change_count};
+        return static_cast<CAD *>(found->node->data);
+    }
+    void *r = cyclic_search(&cad_list_info, &StartData, pass, never);
     return static_cast<CAD *>(r);
+}
+
+// 1-based position of a record on the point/line/arc/circle list.
+int cad_number(const CAD *c) {
+    if (position_hint.rec == c && position_hint.stamp == drawing_change_count)
+        return position_hint.pos + 1;
+    return cad_search_cad_to_num(c, &cad_list_info);
 }
 
 // Formats through the catalogue; the translated format keeps one %d.
@@ -224,7 +271,7 @@ int ellipse_search_sub(const ELLIPSE *e, double x, double y) {
 // ---- point, line, arc and circle searches ------------------------------------------
 
 CAD *Look(double x, double y, int mask) {
-    return cad_search([&](const CAD *c) {
+    return cad_search(x, y, [&](const CAD *c) {
         return ((mask & PICK_POINT) && TenCheck(c, x, y)) ||
                ((mask & PICK_LINE) && LineCheck(c, x, y)) ||
                ((mask & PICK_ARC) && ArcCheck(c, x, y)) ||
@@ -233,16 +280,16 @@ CAD *Look(double x, double y, int mask) {
 }
 
 CAD *TenLook(double x, double y) {
-    return cad_search([&](const CAD *c) { return TenCheck(c, x, y) != 0; });
+    return cad_search(x, y, [&](const CAD *c) { return TenCheck(c, x, y) != 0; });
 }
 CAD *LineLook(double x, double y) {
-    return cad_search([&](const CAD *c) { return LineCheck(c, x, y) != 0; });
+    return cad_search(x, y, [&](const CAD *c) { return LineCheck(c, x, y) != 0; });
 }
 CAD *ArcLook(double x, double y) {
-    return cad_search([&](const CAD *c) { return ArcCheck(c, x, y) != 0; });
+    return cad_search(x, y, [&](const CAD *c) { return ArcCheck(c, x, y) != 0; });
 }
 CAD *CirLook(double x, double y) {
-    return cad_search([&](const CAD *c) { return CirCheck(c, x, y) != 0; });
+    return cad_search(x, y, [&](const CAD *c) { return CirCheck(c, x, y) != 0; });
 }
 
 int MouseSelectL(double x, double y, int mask, SELECT *out) {
@@ -363,39 +410,64 @@ DIMENSION *SnpLook(double x, double y) {
 
 // ---- snap points ----------------------------------------------------------------------
 
+namespace {
+// The first snap point of one record within DC of (x, y), by the mask.
+bool snap_of(const CAD *c, int m, double x, double y, double *ox, double *oy) {
+    double cand[8][2];
+    int n = 0;
+    auto add = [&](double px, double py) {
+        cand[n][0] = px;
+        cand[n][1] = py;
+        n++;
+    };
+    if (c->Code == CAD_POINT && (m & PICK_POINT)) add(c->SX, c->SY);
+    if ((c->Code == CAD_LINE || c->Code == CAD_ARC) && (m & PICK_END_POINT)) {
+        add(c->SX, c->SY);
+        add(c->EX, c->EY);
+    }
+    if (c->Code == CAD_ARC || c->Code == CAD_CIRCLE) {
+        if (m & PICK_CENTER_POINT) add(c->CX, c->CY);
+        if (m & PICK_QUADRANT_POINT) {
+            const double q[4][3] = {{c->CX + c->R, c->CY, 0},
+                                    {c->CX, c->CY + c->R, 90},
+                                    {c->CX - c->R, c->CY, 180},
+                                    {c->CX, c->CY - c->R, 270}};
+            for (const auto &k : q)
+                if (c->Code == CAD_CIRCLE || ArcIn(c, k[2])) add(k[0], k[1]);
+        }
+    }
+    for (int i = 0; i < n; i++) {
+        if (point_distance(x, y, cand[i][0], cand[i][1]) <= DC) {
+            *ox = cand[i][0];
+            *oy = cand[i][1];
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 int TanTenLook(SELECT *rec) {
     if (rec == nullptr) return 0;
     const double x = rec->x, y = rec->y;
     const int m = DcObj;
-    for (CAD_LIST *p = cad_list_info.head; p != nullptr; p = p->next) {
-        CAD *c = static_cast<CAD *>(p->data);
-        if (c == nullptr || !cad_layer_shown(c->Layer)) continue;
-        double cand[8][2];
-        int n = 0;
-        auto add = [&](double px, double py) {
-            cand[n][0] = px;
-            cand[n][1] = py;
-            n++;
-        };
-        if (c->Code == CAD_POINT && (m & PICK_POINT)) add(c->SX, c->SY);
-        if ((c->Code == CAD_LINE || c->Code == CAD_ARC) && (m & PICK_END_POINT)) {
-            add(c->SX, c->SY);
-            add(c->EX, c->EY);
-        }
-        if (c->Code == CAD_ARC || c->Code == CAD_CIRCLE) {
-            if (m & PICK_CENTER_POINT) add(c->CX, c->CY);
-            if (m & PICK_QUADRANT_POINT) {
-                const double q[4][3] = {{c->CX + c->R, c->CY, 0},
-                                        {c->CX, c->CY + c->R, 90},
-                                        {c->CX - c->R, c->CY, 180},
-                                        {c->CX, c->CY - c->R, 270}};
-                for (const auto &k : q)
-                    if (c->Code == CAD_CIRCLE || ArcIn(c, k[2])) add(k[0], k[1]);
+    double ox = 0, oy = 0;
+    static std::vector<PickCandidate> cands;
+    if (pick_index_query(x, y, DC, &cands)) {
+        for (const PickCandidate &k : cands) {
+            CAD *c = static_cast<CAD *>(k.node->data);
+            if (c == nullptr || !cad_layer_shown(c->Layer)) continue;
+            if (snap_of(c, m, x, y, &ox, &oy)) {
+                *rec = SELECT{SEL_POSITION, ox, oy, c};
+                return 1;
             }
         }
-        for (int i = 0; i < n; i++) {
-            if (point_distance(x, y, cand[i][0], cand[i][1]) <= DC) {
-                *rec = SELECT{SEL_POSITION, cand[i][0], cand[i][1], c};
+    } else {
+        for (CAD_LIST *p = cad_list_info.head; p != nullptr; p = p->next) {
+            CAD *c = static_cast<CAD *>(p->data);
+            if (c == nullptr || !cad_layer_shown(c->Layer)) continue;
+            if (snap_of(c, m, x, y, &ox, &oy)) {
+                *rec = SELECT{SEL_POSITION, ox, oy, c};
                 return 1;
             }
         }
@@ -690,7 +762,7 @@ int DataInfo(const SELECT *entry, std::string *out) {
     switch (entry->index) {
         case SEL_CAD: {
             const CAD *c = static_cast<const CAD *>(entry->data);
-            const int n = cad_search_cad_to_num(c, &cad_list_info);
+            const int n = cad_number(c);
             const std::string no = " CAD No." + std::to_string(n);
             switch (c->Code) {
                 case CAD_POINT:
