@@ -24,6 +24,7 @@
 #include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
+#include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -93,6 +94,7 @@ void install_hooks() {
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
+    trim_install();
 }
 
 // ---- layout -----------------------------------------------------------------
