@@ -1,8 +1,6 @@
 #include "database/config.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "database/atomic_file.h"
 #include "database/charset.h"
 #include "database/diag.h"
 #include "database/hooks.h"
@@ -252,38 +251,6 @@ std::string config_text() {
     return w.out;
 }
 
-// Mode for a new file: that of the file it replaces, else 0666 less umask.
-mode_t file_mode(const char *path) {
-    struct stat st;
-    if (stat(path, &st) == 0) return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes text to a temporary file beside path and renames it over path.
-bool replace_file(const char *path, const std::string &text) {
-    std::string tmp = std::string(path) + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, file_mode(path)) == 0;
-    FILE *fp = fdopen(fd, "w");
-    if (fp == nullptr) {
-        close(fd);
-        unlink(name.data());
-        return false;
-    }
-    ok = ok && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    ok = ok && std::fflush(fp) == 0;
-    ok = ok && fsync(fd) == 0;
-    if (std::fclose(fp) != 0) ok = false;
-    ok = ok && std::rename(name.data(), path) == 0;
-    if (!ok) unlink(name.data());
-    return ok;
-}
-
 bool config_file_path(char *buf, std::size_t size) {
     char dir[CONFIG_PATH_SIZE];
     if (!GetConfigPath(dir)) return false;
@@ -422,10 +389,6 @@ std::vector<ReadKey> read_keys() {
     return k;
 }
 
-bool is_c_space(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
-
 // Decimal integer: leading white space, optional sign, digits. A text
 // without digits is 0; a value outside the int range is not taken.
 bool parse_int(const char *text, int *out) {
@@ -438,24 +401,6 @@ bool parse_int(const char *text, int *out) {
     }
     if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     *out = static_cast<int>(v);
-    return true;
-}
-
-// Decimal real with '.' whatever the locale. A text that is not a number is
-// 0; a value out of range or not finite is not taken.
-bool parse_real(const char *text, double *out) {
-    const char *p = text;
-    while (is_c_space(*p)) p++;
-    if (*p == '+' && p[1] != '-') p++;
-    const char *end = p + std::strlen(p);
-    double v = 0.0;
-    std::from_chars_result r = std::from_chars(p, end, v, std::chars_format::general);
-    if (r.ec == std::errc::invalid_argument) {
-        *out = 0.0;
-        return true;
-    }
-    if (r.ec != std::errc() || !std::isfinite(v)) return false;
-    *out = v;
     return true;
 }
 
@@ -552,7 +497,7 @@ int GetConfigPath(char *buf) {
 
 int ConfigWrite() {
     char path[CONFIG_PATH_SIZE + 32];
-    if (!config_file_path(path, sizeof path) || !replace_file(path, config_text())) {
+    if (!config_file_path(path, sizeof path) || !atomic_write_text(path, config_text())) {
         report_write_failure();
         return 0;
     }

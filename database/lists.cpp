@@ -111,7 +111,6 @@ struct CamKind {
     static constexpr const char *word = "cam";
     static constexpr const char *upper = "CAM";
     static constexpr const char *source = "List_cam";
-    static constexpr int digit = 0;
     static constexpr Voice voice = kSilent;
     static CAD_LIST **last() { return &p_cam_list; }
     static CAD_LIST **cursor() { return nullptr; }
@@ -121,7 +120,6 @@ struct SelectKind {
     static constexpr const char *word = "select";
     static constexpr const char *upper = "SELECT";
     static constexpr const char *source = "List_select";
-    static constexpr int digit = 0;
     static constexpr Voice voice = kSilent;
     static CAD_LIST **last() { return &p_select_list; }
     static CAD_LIST **cursor() { return nullptr; }
@@ -131,7 +129,6 @@ struct VertexKind {
     static constexpr const char *word = "vertex";
     static constexpr const char *upper = "VERTEX";
     static constexpr const char *source = "List_vertex";
-    static constexpr int digit = 0;
     static constexpr Voice voice = kTwoLine;
     static CAD_LIST **last() { return &p_vertex_list; }
     static CAD_LIST **cursor() { return nullptr; }

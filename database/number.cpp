@@ -128,3 +128,19 @@ int FloatOut_n(char *dst, double v, int n, int dot) {
     put_fixed(dst, s * a, n);
     return 1;
 }
+
+bool parse_real(const char *text, double *out) {
+    const char *p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') p++;
+    if (*p == '+' && p[1] != '-') p++;
+    const char *end = p + std::strlen(p);
+    double v = 0.0;
+    std::from_chars_result r = std::from_chars(p, end, v, std::chars_format::general);
+    if (r.ec == std::errc::invalid_argument) {
+        *out = 0.0;
+        return true;
+    }
+    if (r.ec != std::errc() || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}

@@ -21,3 +21,8 @@ double sg(double value, int digits);
 int FloatOut(char *dst, double v, int dot);
 int FloatOut6(char *dst, double v, int dot);
 int FloatOut_n(char *dst, double v, int n, int dot);
+
+// Decimal real with '.' whatever the locale; leading blanks and one '+' are
+// skipped. A text that starts with no number gives 0 and true; a value out
+// of range or not finite gives false and leaves *out alone.
+bool parse_real(const char *text, double *out);

@@ -2,10 +2,12 @@
 # Installs what is missing, builds, and then runs the program or the tests.
 #   tools/dravik.sh run [file]   build and start Dravik
 #   tools/dravik.sh test         build and run every test, normally and under
-#                                AddressSanitizer + UndefinedBehaviorSanitizer
+#                                AddressSanitizer + UndefinedBehaviorSanitizer,
+#                                then each fuzz harness for FUZZ_SECONDS (60)
+#   tools/dravik.sh fuzz [secs]  build and run only the fuzz harnesses
 set -euo pipefail
 
-PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales"
+PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales clang libclang-rt-14-dev"
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 4)
@@ -47,6 +49,39 @@ run_tests() {
     (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs")
 }
 
+# Every harness of tests/fuzz at once, each for $1 seconds from its seeds;
+# new inputs and crash files stay under build-fuzz/.
+run_fuzz() {
+    local secs=$1 dir=$top/build-fuzz pids=() names=() failed=0
+    build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_FUZZ=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    for src in "$top"/tests/fuzz/fuzz_*.cpp; do
+        [ -e "$src" ] || continue
+        local name
+        name=$(basename "$src" .cpp)
+        local seeds=$top/tests/fuzz/corpus/${name#fuzz_}
+        mkdir -p "$dir/corpus/$name" "$dir/artifacts/$name"
+        local dirs=("$dir/corpus/$name")
+        [ -d "$seeds" ] && dirs+=("$seeds")
+        "$dir/tests/fuzz/$name" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 \
+            -artifact_prefix="$dir/artifacts/$name/" "${dirs[@]}" >"$dir/$name.log" 2>&1 &
+        pids+=($!)
+        names+=("$name")
+    done
+    for i in "${!pids[@]}"; do
+        if wait "${pids[$i]}"; then
+            echo "fuzz ${names[$i]}: no failure ($(grep -o 'Done [0-9]* runs in [0-9]* second' "$dir/${names[$i]}.log" | tail -n 1))"
+        else
+            echo "fuzz ${names[$i]}: FAILED, see $dir/${names[$i]}.log"
+            tail -n 40 "$dir/${names[$i]}.log"
+            failed=1
+        fi
+    done
+    return $failed
+}
+
 case "${1:-}" in
 run)
     shift
@@ -63,9 +98,14 @@ test)
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
     run_tests "$top/build-asan"
+    run_fuzz "${FUZZ_SECONDS:-60}"
+    ;;
+fuzz)
+    install_missing
+    run_fuzz "${2:-600}"
     ;;
 *)
-    echo "usage: $0 run [file] | test" >&2
+    echo "usage: $0 run [file] | test | fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -165,3 +165,25 @@ TEST(FloatOut, IgnoresTheLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseReal, LocaleFreeWithItsRefusals) {
+    struct Case {
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1.5", true, 1.5},      {"  -2.25", true, -2.25}, {"+3", true, 3.0},  {"1e3", true, 1000.0},
+        {"2.5mm", true, 2.5},    {"abc", true, 0.0},       {"", true, 0.0},    {"+-1", true, 0.0},
+        {"1e999", false, 7.0},   {"inf", false, 7.0},      {"nan", false, 7.0}, {"-1e400", false, 7.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = 7.0;
+        EXPECT_EQ(parse_real(c.text, &v), c.ok);
+        EXPECT_EQ(v, c.value);
+    }
+}
+
+}  // namespace
