@@ -41,7 +41,7 @@ double to_real(std::string_view f) {
     std::string big;
     const char *text;
     if (f.size() < sizeof small) {
-        std::memcpy(small, f.data(), f.size());
+        if (!f.empty()) std::memcpy(small, f.data(), f.size());
         small[f.size()] = '\0';
         text = small;
     } else {
@@ -62,7 +62,7 @@ float to_float(std::string_view f) {
 int to_color(std::string_view f) {
     char buf[64];
     std::size_t n = f.size() < sizeof buf - 1 ? f.size() : sizeof buf - 1;
-    std::memcpy(buf, f.data(), n);
+    if (n > 0) std::memcpy(buf, f.data(), n);
     buf[n] = '\0';
     return atoi16(buf);
 }
