@@ -36,20 +36,17 @@ int to_int(std::string_view f) {
     return static_cast<int>(v);
 }
 
+// parse_real's rules on a field in place: leading white space and one '+'
+// skipped, no number 0, out of range or not finite 0.
 double to_real(std::string_view f) {
-    char small[128];
-    std::string big;
-    const char *text;
-    if (f.size() < sizeof small) {
-        if (!f.empty()) std::memcpy(small, f.data(), f.size());
-        small[f.size()] = '\0';
-        text = small;
-    } else {
-        big.assign(f.data(), f.size());
-        text = big.c_str();  // a NUL inside ends the number there
-    }
+    std::size_t k = 0;
+    while (k < f.size() && (f[k] == ' ' || f[k] == '\t' || f[k] == '\n' || f[k] == '\r' ||
+                            f[k] == '\f' || f[k] == '\v'))
+        ++k;
+    if (k < f.size() && f[k] == '+' && !(k + 1 < f.size() && f[k + 1] == '-')) ++k;
     double v = 0.0;
-    if (!parse_real(text, &v)) return 0.0;
+    auto r = std::from_chars(f.data() + k, f.data() + f.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
     return v;
 }
 

@@ -88,10 +88,6 @@ void DVK_READ::commit() {
     dimension_list_all_free(&dimension_list_info);
     polyline_list_all_free(&polyline_list_info);
     ellipse_list_all_free(&ellipse_list_info);
-    cad_list_add_first_all(&cad, &cad_list_info);
-    dimension_list_add_first_all(&dimension, &dimension_list_info);
-    polyline_list_add_first_all(&polyline, &polyline_list_info);
-    ellipse_list_add_first_all(&ellipse, &ellipse_list_info);
     for (int k = 0; k < GAMEN_NUM; ++k) {
         GamenMag[k] = gamen_mag[k] == 0.0f ? 1.0f : gamen_mag[k];
         GamenMagX[k] = gamen_mag_x[k];
@@ -108,7 +104,13 @@ void DVK_READ::commit() {
         mag = 1.0f;
         mag_set = true;
     }
+    // The zoom is set while the lists are empty, as in a read into the
+    // emptied drawing; the caller repaints the drawing read.
     if (mag_set) SetMag(mag);
+    cad_list_add_first_all(&cad, &cad_list_info);
+    dimension_list_add_first_all(&dimension, &dimension_list_info);
+    polyline_list_add_first_all(&polyline, &polyline_list_info);
+    ellipse_list_add_first_all(&ellipse, &ellipse_list_info);
     if (layer_set) {
         char text[32];
         std::snprintf(text, sizeof text, "Layer %d", NowLayer);

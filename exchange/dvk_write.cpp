@@ -18,58 +18,52 @@
 
 namespace {
 
-// One output line built in memory and written with a single fwrite.
+// One output line built in memory and written with a single fwrite. The
+// longest line (a dimension head with its three texts) takes about 1.3 kB.
 class Line {
   public:
-    Line &s(const char *t) {
-        text_ += t;
-        return *this;
-    }
+    Line &s(const char *t) { return s(t, std::strlen(t)); }
     Line &s(const char *t, std::size_t n) {
-        text_.append(t, n);
+        if (n > room()) n = room();
+        std::memcpy(buf_ + len_, t, n);
+        len_ += n;
         return *this;
     }
     Line &c(char ch) {
-        text_ += ch;
+        if (room() > 0) buf_[len_++] = ch;
         return *this;
     }
     Line &i(long v) {
-        char buf[24];
-        text_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-        return *this;
+        char t[24];
+        return s(t, static_cast<std::size_t>(std::to_chars(t, t + sizeof t, v).ptr - t));
     }
     // Colour format: red and blue exchanged, "0x" and lower-case hex.
     Line &color(int v) {
-        char buf[16];
-        text_ += "0x";
+        char t[16] = {'0', 'x'};
         unsigned u = static_cast<unsigned>(color_rb_change(v));
-        text_.append(buf, std::to_chars(buf, buf + sizeof buf, u, 16).ptr);
-        return *this;
+        return s(t, static_cast<std::size_t>(std::to_chars(t + 2, t + sizeof t, u, 16).ptr - t));
     }
     // Real with data_digits decimals.
     Line &r(double v) {
-        char buf[FLOAT_OUT_SIZE];
-        FloatOut_n(buf, v, dravik_digits.data_digits, 0);
-        text_ += buf;
-        return *this;
+        char t[FLOAT_OUT_SIZE];
+        FloatOut_n(t, v, dravik_digits.data_digits, 0);
+        return s(t);
     }
     Line &view(double v) {
-        char buf[FLOAT_OUT_SIZE];
-        FloatOut6(buf, v, 0);
-        text_ += buf;
-        return *this;
+        char t[FLOAT_OUT_SIZE];
+        FloatOut6(t, v, 0);
+        return s(t);
     }
     // Print real: six decimals, as "%f" in the C locale.
     Line &f6(double v) {
-        char buf[FLOAT_OUT_SIZE + 320];
-        auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-        text_.append(buf, res.ec == std::errc() ? res.ptr : buf);
-        return *this;
+        char t[FLOAT_OUT_SIZE + 320];
+        auto res = std::to_chars(t, t + sizeof t, v, std::chars_format::fixed, 6);
+        return s(t, res.ec == std::errc() ? static_cast<std::size_t>(res.ptr - t) : 0);
     }
     // A quoted dimension text: '"' becomes '\'', CR and LF a blank.
-    Line &quoted(const char *t, std::size_t room, bool *mended) {
-        text_ += '"';
-        for (std::size_t k = 0; k < room && t[k] != '\0'; ++k) {
+    Line &quoted(const char *t, std::size_t size, bool *mended) {
+        c('"');
+        for (std::size_t k = 0; k < size && t[k] != '\0'; ++k) {
             char ch = t[k];
             if (ch == '"') {
                 ch = '\'';
@@ -78,21 +72,22 @@ class Line {
                 ch = ' ';
                 *mended = true;
             }
-            text_ += ch;
+            c(ch);
         }
-        text_ += '"';
-        return *this;
+        return c('"');
     }
     // Writes the line and its line feed; true when the stream took it.
     bool put(FILE *fp) {
-        text_ += '\n';
-        bool ok = std::fwrite(text_.data(), 1, text_.size(), fp) == text_.size();
-        text_.clear();
+        buf_[len_++] = '\n';
+        bool ok = std::fwrite(buf_, 1, len_, fp) == len_;
+        len_ = 0;
         return ok;
     }
 
   private:
-    std::string text_;
+    std::size_t room() const { return sizeof buf_ - 1 - len_; }  // one kept for the line feed
+    char buf_[4096];
+    std::size_t len_ = 0;
 };
 
 bool put_line(FILE *fp, const char *text) {
