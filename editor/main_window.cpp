@@ -26,7 +26,9 @@
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/mouse.h"
+#include "editor/spawn.h"
 #include "editor/toolbar.h"
+#include "exchange/cam.h"
 #include "exchange/dvk.h"
 
 #define DRAVIK_VERSION "0.9.6"
@@ -90,6 +92,7 @@ void install_hooks() {
     mouse_down_hook = Dravik_MouseDown;
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
+    cam_editor_hook = spawn_command;
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -316,6 +319,8 @@ int app_shutdown() {
     block_list_all_free(&block_list_info);
     undo_list_all_free();
     select_list_all_free();
+    cam_list_all_free();
+    cam_editor_hook = cam_editor_print_only;
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;
