@@ -173,6 +173,7 @@ struct Family {
     // by one, from its head to its tail, at list's head leaves.
     static int add_first_all(LIST_INFO *src, LIST_INFO *list) {
         if (src == list || src->head == nullptr) return 1;
+        drawing_changed();
         list_core::drop_index(src);
         list_core::drop_index(list);
         CAD_LIST *first = src->head;

@@ -851,7 +851,10 @@ TEST(BulkAddFirst, SameAsAddsOneByOne) {
         }
         CAD_LIST *single_last = p_cad_list;
         p_cad_list = nullptr;
+        unsigned long changes = drawing_change_count;
         EXPECT_EQ(cad_list_add_first_all(&src, &bulk), 1);
+        // Indexes kept beside the lists see the change.
+        EXPECT_EQ(drawing_change_count != changes, c.new_nodes > 0);
         EXPECT_EQ(src.head, nullptr);
         EXPECT_EQ(src.tail, nullptr);
         EXPECT_EQ(cad_layers(bulk), cad_layers(single));
