@@ -45,14 +45,21 @@ int dvk_read_file(const char *path, std::string *text) {
     text->clear();
     FILE *fp = std::fopen(path, "rb");
     if (fp == nullptr) return 0;
-    char buf[1 << 16];
-    std::size_t n;
+    // Straight into the text at the size the file has now; whatever it grew
+    // by since is appended.
+    std::size_t have = 0;
     if (std::fseek(fp, 0, SEEK_END) == 0) {
         long size = std::ftell(fp);
-        if (size > 0) text->reserve(static_cast<std::size_t>(size));
         std::rewind(fp);
+        if (size > 0) {
+            text->resize(static_cast<std::size_t>(size));
+            have = std::fread(&(*text)[0], 1, text->size(), fp);
+            text->resize(have);
+        }
     }
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) text->append(buf, n);
+    char buf[1 << 14];
+    std::size_t n;
+    while (std::ferror(fp) == 0 && (n = std::fread(buf, 1, sizeof buf, fp)) > 0) text->append(buf, n);
     bool ok = std::ferror(fp) == 0;
     std::fclose(fp);
     return ok ? 1 : 0;
