@@ -149,9 +149,16 @@ TEST_F(DvkWrite, FailuresKeepTheOldFile) {
         EXPECT_EQ(dvkFileSave((locked + "/a.dvk").c_str()), 0);
         diag_capture_end();
         EXPECT_EQ(read_text(locked + "/a.dvk"), "old\n");
-        int files = 0;
-        for (auto &e : std::filesystem::directory_iterator(locked)) files += 1 + 0 * e.is_regular_file();
-        EXPECT_EQ(files, 1);
+        int entries = 0;
+        for (auto &e : std::filesystem::directory_iterator(locked)) entries += e.exists();
+        EXPECT_EQ(entries, 1);
+    } else {
+        // A root user writes anywhere on a writable file system; /proc takes
+        // no new files from anyone.
+        diag_capture_begin();
+        EXPECT_EQ(dvkFileSave("/proc/dravik_test.dvk"), 0);
+        EXPECT_NE(diag_capture_end().find("The file could not be opened. [/proc/dravik_test.dvk]"),
+                  std::string::npos);
     }
     chmod(locked.c_str(), 0755);
 }
