@@ -24,6 +24,7 @@
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/spawn.h"
 #include "editor/toolbar.h"
@@ -87,6 +88,7 @@ void install_hooks() {
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
     cam_editor_hook = spawn_command;
+    draw_overlay_hook = rubber_rect_overlay;
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -300,6 +302,8 @@ int app_shutdown() {
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;
+    draw_overlay_hook = nullptr;
+    brink_cancel_all();
     return 0;
 }
 
