@@ -26,3 +26,12 @@ std::vector<std::pair<double, double>> vertices(const POLYLINE *p);
 
 // A LAYER table of the given names and colour numbers.
 Pairs layer_table(const std::vector<std::pair<std::string, int>> &layers);
+
+// Puts one entity of each kind on the drawing (lines in styles 1-4 and
+// several colours, an arc, a circle, a point, broken lines, a spline and a
+// B-spline, full and partial ellipses, one with K above 1, one with K 0, a
+// dimension with an instruction of every defin, a text with StartPoint 11),
+// a hidden layer 5 holding a line and a renamed layer 7.
+void one_of_each();
+// A file written by DxfFileSave to path; its bytes.
+std::string saved(const std::string &path);
