@@ -33,6 +33,7 @@
 #include "editor/toolbar.h"
 #include "exchange/cam.h"
 #include "exchange/dvk.h"
+#include "exchange/dxf.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -217,14 +218,22 @@ void take_command_line(int argc, char **argv) {
 // file-name part's extension. A file that exists but cannot be read leaves
 // the program untitled, so that Save cannot overwrite it; a missing file
 // keeps its name (a new drawing).
-void read_command_line_file(int argc) {
-    if (argc != 2) return;
+void read_command_line_file(int argc, char **argv) {
+    if (argc != 2 || std::strcmp(NowFile, argv[1]) != 0) return;  // no name, or one refused
     const char *name = getFileName(static_cast<const char *>(NowFile));
     std::size_t n = std::strlen(name);
-    if (n < 4 || (std::strcmp(name + n - 4, ".dvk") != 0 && std::strcmp(name + n - 4, ".DVK") != 0))
+    auto ends = [&](const char *ext) { return n >= 4 && std::strcmp(name + n - 4, ext) == 0; };
+    int read = 0;
+    if (ends(".dvk") || ends(".DVK")) {
+        StatusMsg("Reading DVK       ■□□□□□□");
+        read = dvkFileOpen(NowFile) == 1;
+    } else if (ends(".dxf") || ends(".DXF")) {
+        StatusMsg("Reading DXF       ■□□□□□□");
+        read = DxfFileOpen(NowFile, 0, 0) != 0;
+    } else {
         return;
-    StatusMsg("Reading DVK       ■□□□□□□");
-    if (dvkFileOpen(NowFile) == 1 || access(NowFile, F_OK) != 0) return;
+    }
+    if (read || access(NowFile, F_OK) != 0) return;
     gchar *untitled = g_strdup_printf("%s/NoName.dxf", dravik_user.CurrentPath);
     if (path_copy(NowFile, sizeof NowFile, untitled) == 0) std::strcpy(NowFile, "NoName.dxf");
     g_free(untitled);
@@ -305,7 +314,7 @@ int app_startup(int argc, char **argv) {
 
     // 10, 11.
     take_command_line(argc, argv);
-    read_command_line_file(argc);
+    read_command_line_file(argc, argv);
     SetTitle(NowFile);
     return 1;
 }
