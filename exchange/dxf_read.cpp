@@ -633,30 +633,34 @@ struct Place {
     }
 };
 
-int explode(const LIST_INFO *staged, const LAYER *layers, long *count, INSERT *ins, LIST_INFO *cad,
-            LIST_INFO *dimension, LIST_INFO *polyline, double dx, double dy) {
+const BLOCK *block_of(const LIST_INFO *staged, const char *name) {
     const BLOCK *b = nullptr;
-    if (staged != nullptr) b = find_block(staged, ins->name, true);
-    if (b == nullptr) b = find_block(&block_list_info, ins->name, true);
-    if (b == nullptr && staged != nullptr) b = find_block(staged, ins->name, false);
-    if (b == nullptr) b = find_block(&block_list_info, ins->name, false);
+    if (staged != nullptr) b = find_block(staged, name, true);
+    if (b == nullptr) b = find_block(&block_list_info, name, true);
+    if (b == nullptr && staged != nullptr) b = find_block(staged, name, false);
+    if (b == nullptr) b = find_block(&block_list_info, name, false);
+    return b;
+}
+
+// Blocks referring to blocks, at most this deep (a cycle stops there).
+constexpr int kNestMax = 16;
+
+int explode(const LIST_INFO *staged, const LAYER *layers, long *count, INSERT *ins, LIST_INFO *cad,
+            LIST_INFO *dimension, LIST_INFO *polyline, double dx, double dy, int depth = 0) {
+    const BLOCK *b = block_of(staged, ins->name);
     if (b == nullptr) {
         diag_printf("DXF_read : split_insert() : BLOCK NAME UNKNOWN [%s]\n", ins->name);
         return 1;
     }
     Place pl{ins->x + dx, ins->y + dy, ins->angle, ins->scale_x, ins->scale_y};
     auto over = [&] { return ++*count > dxf_explode_max; };
-    for (const CAD_LIST *p = b->cad_list_info.head; p != nullptr; p = p->next) {
-        if (over()) return 0;
-        CAD c = *static_cast<const CAD *>(p->data);
+    auto put_cad = [&](CAD c) {
         take_insert_layer(layers, ins, &c.Layer, &c.Color, &c.Style);
         SELECT s{SEL_CAD, 0, 0, &c};
         pl.apply(&s);
         cad_list_add_last(&c, cad);
-    }
-    for (const CAD_LIST *p = b->dimension_list_info.head; p != nullptr; p = p->next) {
-        if (over()) return 0;
-        DIMENSION d = *static_cast<const DIMENSION *>(p->data);
+    };
+    auto put_dimension = [&](DIMENSION d) {
         std::free(d.Stroke);
         d.Stroke = nullptr;
         d.StrokeNum = 0;
@@ -664,14 +668,41 @@ int explode(const LIST_INFO *staged, const LAYER *layers, long *count, INSERT *i
         SELECT s{SEL_DIMENSION, 0, 0, &d};
         pl.apply(&s);
         dimension_list_add_last(&d, dimension);
-    }
-    for (const CAD_LIST *p = b->polyline_list_info.head; p != nullptr; p = p->next) {
-        if (over()) return 0;
-        POLYLINE q = *static_cast<const POLYLINE *>(p->data);
+    };
+    auto put_polyline = [&](POLYLINE q) {
         take_insert_layer(layers, ins, &q.layer, &q.color, &q.style);
         SELECT s{SEL_POLYLINE, 0, 0, &q};
         pl.apply(&s);
         polyline_list_add_last(&q, polyline);
+    };
+    for (const CAD_LIST *p = b->cad_list_info.head; p != nullptr; p = p->next) {
+        if (over()) return 0;
+        put_cad(*static_cast<const CAD *>(p->data));
+    }
+    for (const CAD_LIST *p = b->dimension_list_info.head; p != nullptr; p = p->next) {
+        if (over()) return 0;
+        put_dimension(*static_cast<const DIMENSION *>(p->data));
+    }
+    for (const CAD_LIST *p = b->polyline_list_info.head; p != nullptr; p = p->next) {
+        if (over()) return 0;
+        put_polyline(*static_cast<const POLYLINE *>(p->data));
+    }
+    // References to blocks defined after this one: placed in this block's
+    // frame first.
+    for (const CAD_LIST *p = b->insert_list_info.head; p != nullptr && depth < kNestMax; p = p->next) {
+        INSERT inner = *static_cast<const INSERT *>(p->data);
+        LIST_INFO c, d, q;
+        int r = explode(staged, layers, count, &inner, &c, &d, &q, 0, 0, depth + 1);
+        for (const CAD_LIST *n = c.head; n != nullptr && r == 1; n = n->next)
+            put_cad(*static_cast<const CAD *>(n->data));
+        for (const CAD_LIST *n = d.head; n != nullptr && r == 1; n = n->next)
+            put_dimension(*static_cast<const DIMENSION *>(n->data));
+        for (const CAD_LIST *n = q.head; n != nullptr && r == 1; n = n->next)
+            put_polyline(*static_cast<const POLYLINE *>(n->data));
+        cad_list_all_free(&c);
+        dimension_list_all_free(&d);
+        polyline_list_all_free(&q);
+        if (r == 0) return 0;
     }
     return 1;
 }
@@ -1054,6 +1085,11 @@ int blocks_read(DXF_CURSOR *in, DXF_READ *st) {
                     SELECT s{SEL_POLYLINE, 0, 0, p->data};
                     Parallel(&s, -bx, -by);
                 }
+                for (CAD_LIST *p = b.insert_list_info.head; p != nullptr; p = p->next) {
+                    INSERT *i = static_cast<INSERT *>(p->data);
+                    i->x -= bx;
+                    i->y -= by;
+                }
             }
             if (!bad) block_list_add_last(&b, &st->blocks);
             return r == 0 ? 0 : 1;
@@ -1065,6 +1101,21 @@ int blocks_read(DXF_CURSOR *in, DXF_READ *st) {
         Kind k = kind_of(v);
         if (k == K_ELLIPSE || k == K_DIMENSION || k == K_OTHER) {
             r = DxfEtcRead(in);
+            continue;
+        }
+        if (k == K_INSERT) {
+            // A reference to a block not read yet is kept and placed when
+            // this block is.
+            INSERT ins;
+            init_insert(&ins);
+            bool bad_insert = false;
+            r = DxfInsertRead(in, st, &ins, &bad_insert);
+            if (r == 0 || bad_insert) continue;
+            if (block_of(&st->blocks, ins.name) == nullptr) {
+                insert_list_add_last(&ins, &b.insert_list_info);
+            } else if (split_insert(st, &ins, to.cad, to.dimension, to.polyline, nullptr, 0, 0) == 0) {
+                return 0;
+            }
             continue;
         }
         r = read_entity(in, st, k, to, 0, 0);

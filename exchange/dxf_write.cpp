@@ -57,6 +57,14 @@ struct DXF_OUT {
         std::snprintf(t, sizeof t, fmt, v);
         pair(code, t);
     }
+    // The value right after a fixed prefix of blanks ("    %d").
+    void integer(const char *code, const char *blanks, std::size_t nblanks, int v) {
+        char t[48];
+        std::memcpy(t, blanks, nblanks);
+        char *e = std::to_chars(t + nblanks, t + sizeof t, v).ptr;
+        *e = '\0';
+        pair(code, t);
+    }
 };
 
 char *dxf_put_real(char *buf, double v) {
@@ -75,7 +83,7 @@ void entity_head(DXF_OUT *fp, const char *keyword, int layer, int style, int col
     fp->pair("  0", keyword);
     fp->pair("  8", layer_name(layer));
     fp->pair("  6", DrvToDXF_Style(style));
-    fp->integer(" 62", "    %d", DvkToDxf_color(color));
+    fp->integer(" 62", "    ", 4, DvkToDxf_color(color));
 }
 
 void line_entity(DXF_OUT *fp, int layer, int style, int color, double sx, double sy, double ex,

@@ -328,6 +328,17 @@ TEST_F(DxfRead, BlocksNestedTenDeep) {
     double top = 0;
     for (const CAD &x : c) top = std::max(top, x.SY);
     EXPECT_DOUBLE_EQ(top, 10);
+    // A block may refer to one defined after it.
+    clear_drawing();
+    block_list_all_free(&block_list_info);
+    blocks = concat({block("FIRST", 0, 0, insert("LATER", 2, 0, 90)), block("LATER", 1, 0, kUnitLine)});
+    ASSERT_EQ(read(dxf_file(insert("FIRST", 10, 0), {}, blocks)), 13);
+    c = cads();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_NEAR(c[0].SX, 12, 1e-9);
+    EXPECT_NEAR(c[0].SY, -1, 1e-9);
+    EXPECT_NEAR(c[0].EX, 12, 1e-9);
+    EXPECT_NEAR(c[0].EY, 0, 1e-9);
 }
 
 TEST_F(DxfRead, PartShiftedByTheInsertionPoint) {
