@@ -25,12 +25,14 @@
 #include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
+#include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/spawn.h"
-#include "editor/toolbar.h"
+#include "editor/toolbar/toolbar.h"
 #include "exchange/cam.h"
 #include "exchange/dvk.h"
 #include "exchange/dxf.h"
@@ -98,6 +100,8 @@ void install_hooks() {
     mouse_up_hook = Dravik_MouseUp;
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
+    choice_install();
+    trim_install();
 }
 
 // ---- layout -----------------------------------------------------------------
