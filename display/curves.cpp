@@ -140,26 +140,38 @@ int EllipseDraw(GtkWidget *w, ELLIPSE *e, int mode) {
 // ---- interpolating splines --------------------------------------------------------
 
 namespace {
-// Draws the curve `at` of n (open) or n spans (closed) as chords between
-// samples + 1 points at t = i / samples.
-void draw_samples(GtkWidget *w, SplinePoint at, int n, int samples, const std::vector<double> &t,
+// The chords between samples + 1 points at t = i / samples of the curve
+// `at` of n (open) or n spans (closed); 1 when chord stopped the walk.
+int sample_chords(SplinePoint at, int n, int samples, const std::vector<double> &t,
                   const std::vector<double> &x, const std::vector<double> &y,
-                  const std::vector<double> &zx, const std::vector<double> &zy, int style,
-                  int color) {
+                  const std::vector<double> &zx, const std::vector<double> &zy,
+                  CurveChordFunc chord, void *ctx) {
     double px = 0, py = 0;
-    bool first = true;
+    bool first = true, stopped = false;
     spline_samples(at, n, samples, t.data(), x.data(), y.data(), zx.data(), zy.data(),
                    [&](double qx, double qy) {
-                       if (!first) LineDraw(w, px, py, qx, qy, style, color);
+                       if (!first && !stopped && chord(ctx, px, py, qx, qy)) stopped = true;
                        first = false;
                        px = qx;
                        py = qy;
                    });
+    return stopped ? 1 : 0;
+}
+
+struct DrawPen {
+    GtkWidget *w;
+    int style, color;
+};
+
+int draw_chord(void *ctx, double x1, double y1, double x2, double y2) {
+    DrawPen *p = static_cast<DrawPen *>(ctx);
+    LineDraw(p->w, x1, y1, x2, y2, p->style, p->color);
+    return 0;
 }
 }  // namespace
 
-int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
-    if (n < 1 || pts == nullptr) return 1;
+int open_spline_chords(int n, const VERTEX *pts, int samples, CurveChordFunc chord, void *ctx) {
+    if (n < 1 || pts == nullptr) return 0;
     samples = spline_sample_count(samples);
     std::vector<double> t(n), x(n), y(n), zx(n), zy(n), h(n), d(n);
     for (int i = 0; i < n; i++) {
@@ -167,12 +179,11 @@ int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, 
         y[i] = pts[i].y;
     }
     open_maketable2(n, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data());
-    draw_samples(w, open_spline2, n, samples, t, x, y, zx, zy, style, color);
-    return 1;
+    return sample_chords(open_spline2, n, samples, t, x, y, zx, zy, chord, ctx);
 }
 
-int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
-    if (n < 1 || pts == nullptr) return 1;
+int close_spline_chords(int n, const VERTEX *pts, int samples, CurveChordFunc chord, void *ctx) {
+    if (n < 1 || pts == nullptr) return 0;
     samples = spline_sample_count(samples);
     std::vector<double> t(n + 1), x(n + 1), y(n + 1), zx(n + 1), zy(n + 1), h(n + 1), d(n + 1),
         wk(n + 1);
@@ -182,24 +193,65 @@ int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style,
     }
     close_maketable2(n, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data(),
                      wk.data());
-    draw_samples(w, close_spline2, n, samples, t, x, y, zx, zy, style, color);
+    return sample_chords(close_spline2, n, samples, t, x, y, zx, zy, chord, ctx);
+}
+
+int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
+    DrawPen pen{w, style, color};
+    open_spline_chords(n, pts, samples, draw_chord, &pen);
+    return 1;
+}
+
+int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
+    DrawPen pen{w, style, color};
+    close_spline_chords(n, pts, samples, draw_chord, &pen);
     return 1;
 }
 
 // ---- B-splines ----------------------------------------------------------------------
 
-int b_spline_Basic(GtkWidget *w, int n, VERTEX *pts, double step, int style, int color) {
-    if (n < 3 || pts == nullptr) return 1;
+int b_spline_chords(int n, const VERTEX *pts, double step, CurveChordFunc chord, void *ctx) {
+    if (n < 3 || pts == nullptr) return 0;
     std::vector<VERTEX> p;
     int m = b_spline_control(n, pts, &p);
-    if (m < 7) return 1;
+    if (m < 7) return 0;
     std::vector<VERTEX> s;
     for (int i = 0; i + 3 < m; i++) {
         int k = b_spline_span(m, p.data(), i, step, &s);
         for (int j = 1; j < k; j++)
-            LineDraw(w, s[j - 1].x, s[j - 1].y, s[j].x, s[j].y, style, color);
+            if (chord(ctx, s[j - 1].x, s[j - 1].y, s[j].x, s[j].y)) return 1;
     }
+    return 0;
+}
+
+int b_spline_Basic(GtkWidget *w, int n, VERTEX *pts, double step, int style, int color) {
+    DrawPen pen{w, style, color};
+    b_spline_chords(n, pts, step, draw_chord, &pen);
     return 1;
+}
+
+int polyline_curve_chords(const POLYLINE *pl, CurveChordFunc chord, void *ctx) {
+    if (pl == nullptr) return 0;
+    std::vector<VERTEX> v;
+    for (CAD_LIST *p = pl->vertex_list_info.head; p; p = p->next)
+        if (p->data) v.push_back(*static_cast<VERTEX *>(p->data));
+    int n = (int)v.size();
+    if (n < 1) return 0;
+    switch (pl->code) {
+        case POLYLINE_SPLINE: {
+            // A split below 1 would give no samples: the default of new curves.
+            long long samples = (long long)n * (pl->split < 1 ? 7 : pl->split);
+            if (pl->flags & POLYLINE_CLOSED) {
+                v.push_back(v[0]);
+                return close_spline_chords(n, v.data(), spline_sample_count(samples), chord, ctx);
+            }
+            return open_spline_chords(n, v.data(), spline_sample_count(samples), chord, ctx);
+        }
+        case POLYLINE_BSPLINE:
+            return b_spline_chords(n, v.data(), pl->pitch, chord, ctx);
+        default:
+            return 0;
+    }
 }
 
 // ---- polylines ------------------------------------------------------------------------
@@ -219,22 +271,12 @@ int PolyLineDraw(GtkWidget *w, POLYLINE *pl, int mode) {
             if ((pl->flags & POLYLINE_CLOSED) && n > 0)
                 LineDraw(w, v[0].x, v[0].y, v[n - 1].x, v[n - 1].y, pl->style, color);
             break;
-        case POLYLINE_SPLINE: {
-            if (n < 1) break;
-            // A split below 1 would give no samples: the default of new curves.
-            long long samples = (long long)n * (pl->split < 1 ? 7 : pl->split);
-            if (pl->flags & POLYLINE_CLOSED) {
-                v.push_back(v[0]);
-                close_spline_Basic(w, n, v.data(), spline_sample_count(samples), pl->style, color);
-            } else {
-                open_spline_Basic(w, n, v.data(), spline_sample_count(samples), pl->style, color);
-            }
+        case POLYLINE_SPLINE:
+        case POLYLINE_BSPLINE: {
+            DrawPen pen{w, pl->style, color};
+            polyline_curve_chords(pl, draw_chord, &pen);
             break;
         }
-        case POLYLINE_BSPLINE:
-            if (n < 1) break;
-            b_spline_Basic(w, n, v.data(), pl->pitch, pl->style, color);
-            break;
         default:
             break;
     }

@@ -30,6 +30,8 @@ int display_SelectDraw(GtkWidget *w, SELECT *entry, int mode, int update) {
     switch (kind) {
         case SEL_CAD:
         case SEL_CAD_REVERSED:
+            // Over the background colour first, as the editor's CadDraw.
+            display_cad_draw(w, static_cast<CAD *>(entry->data), DRAW_ERASE);
             display_cad_draw(w, static_cast<CAD *>(entry->data), mode);
             break;
         case SEL_POLYLINE:

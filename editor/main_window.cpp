@@ -24,9 +24,11 @@
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/choice.h"
+#include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/spawn.h"
-#include "editor/toolbar.h"
+#include "editor/toolbar/toolbar.h"
 #include "exchange/cam.h"
 
 #define DRAVIK_VERSION "0.9.6"
@@ -87,6 +89,8 @@ void install_hooks() {
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
     cam_editor_hook = spawn_command;
+    draw_overlay_hook = rubber_rect_overlay;
+    choice_install();
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -300,6 +304,8 @@ int app_shutdown() {
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;
+    draw_overlay_hook = nullptr;
+    brink_cancel_all();
     return 0;
 }
 

@@ -26,12 +26,29 @@ int full_repaints() {
     return n;
 }
 
+// The drawing area's mouse hooks, recorded on their way to the editor.
+int record_down(GtkWidget *w, int button, int modifier, int x, int y) {
+    stub_calls.push_back(STUB_CALL{"MouseDown", button, modifier, x, y});
+    return Dravik_MouseDown(w, button, modifier, x, y);
+}
+int record_move(GtkWidget *w, int button, int modifier, int x, int y) {
+    stub_calls.push_back(STUB_CALL{"MouseMove", button, modifier, x, y});
+    return Dravik_MouseMove(w, button, modifier, x, y);
+}
+int record_up(GtkWidget *w, int button, int modifier, int x, int y) {
+    stub_calls.push_back(STUB_CALL{"MouseUp", button, modifier, x, y});
+    return Dravik_MouseUp(w, button, modifier, x, y);
+}
+
 class PointerKeys : public ::testing::Test {
   protected:
     void SetUp() override {
         gui_start();
         pieces.clear();
         display_record_set(&pieces);
+        mouse_down_hook = record_down;
+        mouse_move_hook = record_move;
+        mouse_up_hook = record_up;
         stub_calls_clear();
     }
     void TearDown() override {
@@ -67,24 +84,14 @@ TEST_F(PointerKeys, KeyTable) {
         {GDK_KEY_KP_Subtract, 0, 0, down, 0, 0, nullptr, 0},
         {GDK_KEY_Page_Up, 0, 0, up, 0, 0, nullptr, 0},
         {GDK_KEY_Page_Down, 0, 0, down, 0, 0, nullptr, 0},
-        {GDK_KEY_Escape, 0, 0, 1, 0, 0, "cmd_all_cancel", 0},
-        {GDK_KEY_Delete, 0, 0, 1, 0, 0, "cmd_delete", 0},
         {GDK_KEY_space, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_Return, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_t, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_a, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_plus, 0, 0, 1, 0, 0, nullptr, 0},
-        // While a construction candidate is chosen.
-        {GDK_KEY_Return, 210, 0, 1, 0, 0, "OnlyOne", 1},
-        {GDK_KEY_KP_Enter, 210, 0, 1, 0, 0, "OnlyOne", 1},
-        {GDK_KEY_Escape, 210, 0, 1, 0, 0, "OnlyOne", 0},
-        {GDK_KEY_space, 210, 0, 1, 0, 0, "OnlyOne", 2},
+        // The view keys still work while a candidate is chosen; the keys
+        // of the choices and commands are tested with their effects.
         {GDK_KEY_Up, 210, 0, 1, 0, 1, nullptr, 0},
-        // While a chain continuation is chosen.
-        {GDK_KEY_Return, 0, 211, 1, 0, 0, "SelectChain2_OnlyOne", 1},
-        {GDK_KEY_Escape, 0, 211, 1, 0, 0, "SelectChain2_OnlyOne", 0},
-        {GDK_KEY_space, 0, 211, 1, 0, 0, "SelectChain2_OnlyOne", 2},
-        {GDK_KEY_Delete, 0, 211, 1, 0, 0, "cmd_delete", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(gdk_keyval_name(c.key) + std::string(" ") + std::to_string(c.only_one) + "/" +
