@@ -18,8 +18,10 @@
 #include "database/settings.h"
 #include "database/undo.h"
 #include "display/display_hooks.h"
+#include "display/font.h"
 #include "display/gtk/drawing_area.h"
 #include "display/repaint.h"
+#include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
@@ -270,7 +272,9 @@ int app_startup(int argc, char **argv) {
     g_signal_connect(MainWindow, "key-press-event", G_CALLBACK(main_window_key_press), nullptr);
     gtk_widget_show(MainWindow);
 
-    // 7. The stroke font is loaded once the font files are supported.
+    // 7. The first stroke font; the leader measures its text with it.
+    font_open(dravik_dimension.font_file1);
+    vector_text_install();
     // 8. Layout, shown inside the window.
     build_layout(MainWindow);
     gtk_widget_show_all(MainWindow);
@@ -301,6 +305,7 @@ int app_shutdown() {
     select_list_all_free();
     cam_list_all_free();
     cam_editor_hook = cam_editor_print_only;
+    font_list_all_free();
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;
