@@ -89,9 +89,9 @@ int ClipFilePath(char *buf, std::size_t size) {
 // ---- clip file ------------------------------------------------------------------
 
 int WriteClipFile() {
-    char path[CONFIG_PATH_SIZE + 16];
+    char path[CONFIG_PATH_SIZE + 16] = "Dravik_Clip";
     if (ClipFilePath(path, sizeof path) == 0) {
-        open_box("Dravik_Clip");
+        open_box(path);
         return 0;
     }
     ATOMIC_FILE af;
@@ -158,7 +158,7 @@ int WriteClipFile() {
 }
 
 int ReadClipFile() {
-    char path[CONFIG_PATH_SIZE + 16];
+    char path[CONFIG_PATH_SIZE + 16] = "Dravik_Clip";
     std::string text;
     if (ClipFilePath(path, sizeof path) == 0 || dvk_read_file(path, &text) == 0) {
         open_box(path);
