@@ -161,7 +161,7 @@ TEST_F(DimP, Table) {
          {1, "5", 36.87f, -1, 5.5, 1, 1, 1, 3,
           {{70, 0, 0, -3, 4}, {70, 4, 3, 1, 7}, {21, -3, 4, 1, 7}}}},
     };
-    run_table(Dimension_P_Culc, cases, std::size(cases), 1e-9, true);
+    run_table(Dimension_P_Culc, cases, std::size(cases), 1e-12, true);
 }
 
 // Points that count as one, and points just far enough apart.

@@ -131,7 +131,7 @@ PICPOINT apick(double cx, double cy, double x2, double y2, double x3, double y3,
 }
 
 TEST_F(DimA, Table) {
-    const double c10 = 10 * std::cos(10 * M_PI / 180), s10 = 10 * std::sin(10 * M_PI / 180);
+    const double H = 10 * M_SQRT1_2;
     const Case cases[] = {
         {"inner 90", apick(0, 0, 10, 0, 0, 10, 5, 5),
          {1, "90\xC2\xB0", 315, 5, 5, 1, 1, 1, 3,
@@ -142,10 +142,9 @@ TEST_F(DimA, Table) {
         {"place on a ray counts as inside", apick(0, 0, 10, 0, 0, 10, 8, 0),
          {1, "90\xC2\xB0", 315, 8 * M_SQRT1_2, 8 * M_SQRT1_2, 1, 1, 1, 3,
           {{70, 0, 0, 8, 0}, {70, 0, 0, 0, 8}, {61, 8, 0, 0, 8, 0, 0, 8}}}},
-        {"outer angle over 0 degrees", apick(1, 1, 1 + c10, 1 - s10, 1 + c10, 1 + s10, 11, 1),
-         {1, "20\xC2\xB0", 90, 11, 1, 1, 1, 1, 3,
-          {{70, 1, 1, 1 + c10, 1 - s10}, {70, 1, 1, 1 + c10, 1 + s10},
-           {61, 1 + c10, 1 - s10, 1 + c10, 1 + s10, 1, 1, 10}}}},
+        {"outer angle over 0 degrees", apick(1, 1, 11, -9, 11, 11, 11, 1),
+         {1, "90\xC2\xB0", 90, 11, 1, 1, 1, 1, 3,
+          {{70, 1, 1, 1 + H, 1 - H}, {70, 1, 1, 1 + H, 1 + H}, {61, 1 + H, 1 - H, 1 + H, 1 + H, 1, 1, 10}}}},
         {"inner 45 around (2, 3), decimals", apick(2, 3, 12, 3, 7, 8, 2 + 4, 3 + 1),
          {1, "45\xC2\xB0", static_cast<float>(22.5 + 90 + 180), 2 + std::sqrt(17.0) * std::cos(M_PI / 8),
           3 + std::sqrt(17.0) * std::sin(M_PI / 8), 1, 1, 1, 3,
@@ -154,7 +153,7 @@ TEST_F(DimA, Table) {
            {61, 2 + std::sqrt(17.0), 3, 2 + std::sqrt(17.0) * M_SQRT1_2,
             3 + std::sqrt(17.0) * M_SQRT1_2, 2, 3, std::sqrt(17.0)}}}},
     };
-    run_table(Dimension_A_Culc, cases, std::size(cases), 1e-9);
+    run_table(Dimension_A_Culc, cases, std::size(cases), 1e-12);
 
     // The rays given the other way round give the same record.
     for (const Case &c : cases) {
@@ -181,7 +180,7 @@ TEST_F(DimA, DegeneratePicksMakeNoInstructions) {
         {"both ray points on the vertex", apick(2, 2, 2, 2, 2, 2, 2, 7),
          {0, "360\xC2\xB0", 90, -3, 2, 1, 1, 1, 0, {}}},
     };
-    run_table(Dimension_A_Culc, cases, std::size(cases), 1e-9);
+    run_table(Dimension_A_Culc, cases, std::size(cases), 1e-12);
 }
 
 // The leader's width function: a fixed width, recording what it saw.
