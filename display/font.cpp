@@ -24,6 +24,7 @@ FONT_LIST_INFO font_list_info = {nullptr, nullptr};
 FONT_LIST *p_font_list = nullptr;
 const char *font_system_folder = "/usr/local/share/dravik/font";
 int font_file_open_count = 0;
+unsigned font_list_generation = 0;
 
 namespace {
 
@@ -246,6 +247,7 @@ int font_list_free(FONT_LIST *node) {
     delete p->data;
     delete p;
     index_stale = true;
+    font_list_generation++;
     return 1;
 }
 

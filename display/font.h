@@ -41,6 +41,9 @@ extern FONT_LIST *p_font_list;  // the node appended last
 extern const char *font_system_folder;
 // (name ours) Number of font files opened so far (a test seam).
 extern int font_file_open_count;
+// (name ours) Changes whenever a glyph is freed, so that copies made from
+// glyphs can tell they are stale.
+extern unsigned font_list_generation;
 
 // Limits on outside input (names ours).
 constexpr int FONT_GLYPH_STROKE_MAX = 10000;   // a header counting more is skipped

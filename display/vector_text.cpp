@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "database/charset.h"
@@ -93,6 +94,35 @@ struct Row {
     const char *error;  // diagnostic when no glyph comes back
 };
 
+// Glyph strokes scaled by k, kept per glyph and scale while the font list
+// frees nothing: texts of one height share them.
+struct ScaledKey {
+    const FONT *glyph;
+    double k;
+    bool operator==(const ScaledKey &o) const { return glyph == o.glyph && k == o.k; }
+};
+struct ScaledHash {
+    size_t operator()(const ScaledKey &a) const {
+        return std::hash<const void *>()(a.glyph) * 31 + std::hash<double>()(a.k);
+    }
+};
+std::unordered_map<ScaledKey, std::vector<FONT_STROKE>, ScaledHash> scaled_glyphs;
+unsigned scaled_generation = 0;
+
+const std::vector<FONT_STROKE> &scaled(const FONT *g, double k) {
+    if (scaled_generation != font_list_generation || scaled_glyphs.size() > 4096) {
+        scaled_glyphs.clear();
+        scaled_generation = font_list_generation;
+    }
+    auto it = scaled_glyphs.try_emplace(ScaledKey{g, k});
+    std::vector<FONT_STROKE> &v = it.first->second;
+    if (it.second && g->index > 0 && g->strokes) {
+        v.assign(g->strokes, g->strokes + g->index);
+        scale_strokes(v.data(), g->index, k);
+    }
+    return v;
+}
+
 bool lay_row(const std::string &text, const Row &row, double *x,
              std::vector<FONT_STROKE> *pool) {
     for (size_t i = 0; i < text.size();) {
@@ -112,10 +142,10 @@ bool lay_row(const std::string &text, const Row &row, double *x,
         }
         double width = std::strcmp(g->CHAR, " ") == 0 ? row.space : g->width;
         size_t first = pool->size();
-        if (g->index > 0 && g->strokes) pool->insert(pool->end(), g->strokes, g->strokes + g->index);
+        const std::vector<FONT_STROKE> &strokes = scaled(g, row.k);
+        pool->insert(pool->end(), strokes.begin(), strokes.end());
         FONT_STROKE *s = pool->data() + first;
         int count = (int)(pool->size() - first);
-        scale_strokes(s, count, row.k);
         width = r6(width * row.k);
         if (*x != 0 || row.dy != 0) offset_strokes(s, count, *x, row.dy);
         *x = *x + width + row.spacing;

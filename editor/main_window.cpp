@@ -325,9 +325,9 @@ int app_shutdown() {
     block_list_all_free(&block_list_info);
     undo_list_all_free();
     select_list_all_free();
+    font_list_all_free();
     cam_list_all_free();
     cam_editor_hook = cam_editor_print_only;
-    font_list_all_free();
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;

@@ -1,5 +1,7 @@
 // Vector text: layout worked by hand with the "?" placeholder glyphs, the
 // shipped font under several encodings and locales, and drawing the cache.
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -147,6 +149,28 @@ TEST_F(VectorText, MultiByteCharacterIsOneGlyphInEveryRow) {
     CulcTextVector(nullptr, &d);
     EXPECT_EQ(d.StrokeNum, 45);
     EXPECT_TRUE(FontTest::find("\xE3\x81\x82"));
+}
+
+TEST_F(VectorText, NewFontAfterTheListWasFreed) {
+    DIMENSION d = text("a");
+    CulcTextVector(nullptr, &d);
+    EXPECT_EQ(d.StrokeNum, 15);
+    char path[] = "/tmp/dravik_vt_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char font[] = "[a] 1\nL 0,0,9,0\n#EOF\n";
+    ASSERT_EQ(write(fd, font, sizeof font - 1), (ssize_t)(sizeof font - 1));
+    close(fd);
+    for (int i = 0; i < 2; i++) {  // the same glyph address may come back
+        font_list_all_free();
+        std::string name = std::string(path) + ".cxf";
+        std::rename(i == 0 ? path : name.c_str(), name.c_str());
+        ASSERT_EQ(font_open(name.c_str()), 1);
+        CulcTextVector(nullptr, &d);
+        ASSERT_EQ(d.StrokeNum, 1);
+        EXPECT_EQ(d.Stroke[0].ex, 9);
+        if (i == 1) std::remove(name.c_str());
+    }
 }
 
 TEST_F(VectorText, NothingToLayOutChangesNothing) {
