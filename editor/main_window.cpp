@@ -224,18 +224,18 @@ void take_command_line(int argc, char **argv) {
 // keeps its name (a new drawing).
 void read_command_line_file(int argc, char **argv) {
     if (argc != 2 || std::strcmp(NowFile, argv[1]) != 0) return;  // no name, or one refused
-    const char *name = getFileName(static_cast<const char *>(NowFile));
-    std::size_t n = std::strlen(name);
-    auto ends = [&](const char *ext) { return n >= 4 && std::strcmp(name + n - 4, ext) == 0; };
     int read = 0;
-    if (ends(".dvk") || ends(".DVK")) {
-        StatusMsg("Reading DVK       ■□□□□□□");
-        read = dvkFileOpen(NowFile) == 1;
-    } else if (ends(".dxf") || ends(".DXF")) {
-        StatusMsg("Reading DXF       ■□□□□□□");
-        read = DxfFileOpen(NowFile, 0, 0) != 0;
-    } else {
-        return;
+    switch (file_kind(NowFile)) {
+        case FILE_KIND_DVK:
+            StatusMsg("Reading DVK       ■□□□□□□");
+            read = dvkFileOpen(NowFile) == 1;
+            break;
+        case FILE_KIND_DXF:
+            StatusMsg("Reading DXF       ■□□□□□□");
+            read = DxfFileOpen(NowFile, 0, 0) != 0;
+            break;
+        default:
+            return;
     }
     if (read || access(NowFile, F_OK) != 0) return;
     gchar *untitled = g_strdup_printf("%s/NoName.dxf", dravik_user.CurrentPath);
@@ -263,6 +263,7 @@ void gtk_screen_size(int *width, int *height) {
 
 int app_startup(int argc, char **argv) {
     // 1. The toolkit sets the locale from the environment itself.
+    if (dravik_executable.empty()) find_executable(argc > 0 ? argv[0] : nullptr);
     if (!toolkit_ready) {
         gtk_init(&argc, &argv);
         toolkit_ready = true;
@@ -467,13 +468,8 @@ gboolean main_window_key_press(GtkWidget *, GdkEventKey *event, gpointer) {
 }
 
 gboolean main_window_delete_event(GtkWidget *, GdkEvent *, gpointer) {
-    if (Undo_index != 0) {
-        int r =
-            MsgBox("Dravik", _("A drawing is changed!"), _("Does it save?"), "Yes", "No", "Cancel");
-        if (r == -1) return TRUE;
-        // The window closes only when the drawing was written.
-        if (r == 1 && !cmd_save()) return TRUE;
-    }
+    // The window closes only when the drawing was written (or not to be).
+    if (!save_question()) return TRUE;
     ending();
     return FALSE;
 }
