@@ -31,7 +31,6 @@ long dxf_explode_max = 10000000L;
 
 namespace {
 
-constexpr std::size_t kRelease = std::size_t(32) << 20;  // pages given back at a time
 
 bool contains(std::string_view v, std::string_view key) {
     return v.find(key) != std::string_view::npos;
@@ -1307,8 +1306,10 @@ int read_file(const char *path, double dx, double dy, bool replace) {
 
 eof:
     hook_StatusMsg("Reading DXF       ■■■■■■□    [EOF SECTION]");
-    if (sum == 0) {  // no section: nothing to put in place
-        hook_StatusMsg("Reading Font File ■■■■■■■");
+    if (sum == 0) {  // no section read: nothing to put in place
+        diag_printf("%s", error);
+        hook_StatusMsg("Reading DXF       □□□□□□□  [ = ERROR = ]");
+        error_box(path, error);
         return 0;
     }
     if (st.bad_numbers > 0)

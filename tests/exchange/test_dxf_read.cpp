@@ -438,6 +438,8 @@ TEST_F(DxfRead, BadFilesChangeNothing) {
         {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x00\x02", 24)},
         {"truncated", full.substr(0, full.size() / 2)},
         {"no EOF", full.substr(0, full.rfind("  0\nEOF"))},
+        {"EOF without a section", "  0\nEOF\n"},
+        {"native drawing", "TABLES\nVer\n 4.0\nTABLES END\nTRACE (x)\nTRACE END\nEOF\n"},
         {"code without value", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10"},
         {"too many exploded",
          dxf_text({{0, "SECTION"}, {2, "BLOCKS"}}) + nested +
