@@ -86,6 +86,8 @@ struct DXF_READ {
     bool layers_full = false;   // a LAYER table overflowed (said once)
     long bad_numbers = 0;       // entities dropped for a non-finite value
     std::unordered_map<std::string, int> layer_cache;
+    // Block of each insert name looked up; emptied when a block is added.
+    std::unordered_map<std::string, const BLOCK *> block_cache;
 
     DXF_READ();  // starts from the current layers, NowLayer and view
     ~DXF_READ();

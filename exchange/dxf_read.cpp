@@ -114,7 +114,7 @@ bool DXF_CURSOR::next() {
     if (nl == nullptr) return false;  // a code without its value
     code = int_of(std::string_view(p, static_cast<std::size_t>(nl - p)));
     p = nl + 1;
-    if (p >= end && nl + 1 > end) return false;
+    if (p >= end) return false;
     const char *vn = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const char *stop = vn != nullptr ? vn : end;
     const char *e = stop;
@@ -632,7 +632,7 @@ struct Place {
     }
 };
 
-const BLOCK *block_of(const LIST_INFO *staged, const char *name) {
+const BLOCK *block_search(const LIST_INFO *staged, const char *name) {
     const BLOCK *b = nullptr;
     if (staged != nullptr) b = find_block(staged, name, true);
     if (b == nullptr) b = find_block(&block_list_info, name, true);
@@ -641,10 +641,19 @@ const BLOCK *block_of(const LIST_INFO *staged, const char *name) {
     return b;
 }
 
+const BLOCK *block_of(DXF_READ *st, const char *name) {
+    if (st == nullptr) return block_search(nullptr, name);
+    auto it = st->block_cache.find(name);
+    if (it != st->block_cache.end()) return it->second;
+    const BLOCK *b = block_search(&st->blocks, name);
+    st->block_cache.emplace(name, b);
+    return b;
+}
+
 // Blocks referring to blocks, at most this deep (a cycle stops there).
 constexpr int kNestMax = 16;
 
-int explode(const LIST_INFO *staged, const LAYER *layers, long *count, INSERT *ins, LIST_INFO *cad,
+int explode(DXF_READ *staged, const LAYER *layers, long *count, INSERT *ins, LIST_INFO *cad,
             LIST_INFO *dimension, LIST_INFO *polyline, double dx, double dy, int depth = 0) {
     const BLOCK *b = block_of(staged, ins->name);
     if (b == nullptr) {
@@ -710,7 +719,7 @@ int explode(const LIST_INFO *staged, const LAYER *layers, long *count, INSERT *i
 
 int split_insert(DXF_READ *st, INSERT *ins, LIST_INFO *cad, LIST_INFO *dimension,
                  LIST_INFO *polyline, LIST_INFO *, double dx, double dy) {
-    int r = explode(&st->blocks, st->layer, &st->exploded, ins, cad, dimension, polyline, dx, dy);
+    int r = explode(st, st->layer, &st->exploded, ins, cad, dimension, polyline, dx, dy);
     if (r == 0) st->too_many = true;
     return r;
 }
@@ -1090,7 +1099,10 @@ int blocks_read(DXF_CURSOR *in, DXF_READ *st) {
                     i->y -= by;
                 }
             }
-            if (!bad) block_list_add_last(&b, &st->blocks);
+            if (!bad) {
+                block_list_add_last(&b, &st->blocks);
+                st->block_cache.clear();
+            }
             return r == 0 ? 0 : 1;
         }
         if (contains(v, "EOF")) {
@@ -1110,7 +1122,7 @@ int blocks_read(DXF_CURSOR *in, DXF_READ *st) {
             bool bad_insert = false;
             r = DxfInsertRead(in, st, &ins, &bad_insert);
             if (r == 0 || bad_insert) continue;
-            if (block_of(&st->blocks, ins.name) == nullptr) {
+            if (block_of(st, ins.name) == nullptr) {
                 insert_list_add_last(&ins, &b.insert_list_info);
             } else if (split_insert(st, &ins, to.cad, to.dimension, to.polyline, nullptr, 0, 0) == 0) {
                 return 0;
