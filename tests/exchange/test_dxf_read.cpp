@@ -356,10 +356,12 @@ TEST_F(DxfRead, PartShiftedByTheInsertionPoint) {
 TEST_F(DxfRead, ReadAddsOpenReplaces) {
     CAD old = make_cad(0, CAD_POINT, 1, 0xFFFFFF, 9, 9, 0, 0, 0, 0, 0);
     cad_list_add_first(&old, &cad_list_info);
-    std::string path = file("in.dxf", dxf_file(kUnitLine));
-    EXPECT_EQ(DxfFileOpen(path.c_str(), 0, 0), 9);
+    // Only an ENTITIES section: 8.
+    std::string path = file("in.dxf", dxf_text(concat({{{0, "SECTION"}, {2, "ENTITIES"}}, kUnitLine,
+                                                       {{0, "ENDSEC"}, {0, "EOF"}}})));
+    EXPECT_EQ(DxfFileOpen(path.c_str(), 0, 0), 8);
     EXPECT_EQ(cads().size(), 2u);
-    EXPECT_EQ(DxfFileOpenReplace(path.c_str()), 9);
+    EXPECT_EQ(DxfFileOpenReplace(path.c_str()), 8);
     EXPECT_EQ(cads().size(), 1u);
     // A failed Open leaves the drawing.
     std::string bad = file("bad.dxf", dxf_text({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}}));
