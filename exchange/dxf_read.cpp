@@ -698,6 +698,7 @@ int explode(DXF_READ *staged, const LAYER *layers, long *count, INSERT *ins, LIS
     // References to blocks defined after this one: placed in this block's
     // frame first.
     for (const CAD_LIST *p = b->insert_list_info.head; p != nullptr && depth < kNestMax; p = p->next) {
+        if (over()) return 0;  // each placing counts, so cycles end
         INSERT inner = *static_cast<const INSERT *>(p->data);
         LIST_INFO c, d, q;
         int r = explode(staged, layers, count, &inner, &c, &d, &q, 0, 0, depth + 1);
