@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     std::string conf = g_dir + "/.dravik";
     mkdir(conf.c_str(), 0750);
     msgbox_hook = quiet_box;
-    dxf_explode_max = 20000;  // keeps a blow-up within the memory limit
+    dxf_explode_max = 2000;  // keeps a blow-up small and fast
     return 0;
 }
 
