@@ -16,13 +16,14 @@
 #include "database/diag.h"
 #include "database/i18n.h"
 #include "database/number.h"
+#include "database/paths.h"
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "geometry/geo.h"
 
 FONT_LIST_INFO font_list_info = {nullptr, nullptr};
 FONT_LIST *p_font_list = nullptr;
-const char *font_system_folder = "/usr/local/share/dravik/font";
+const char *font_system_folder = DRAVIK_FONT_DIR;
 int font_file_open_count = 0;
 unsigned font_list_generation = 0;
 

@@ -16,6 +16,7 @@
 #include "database/i18n.h"
 #include "database/lists.h"
 #include "database/number.h"
+#include "database/paths.h"
 #include "database/settings.h"
 #include "database/undo.h"
 #include "display/display_hooks.h"
@@ -38,7 +39,6 @@
 #include "exchange/dxf.h"
 
 #define DRAVIK_VERSION "0.9.6"
-#define LOCALE_DIR "/usr/local/share/locale"
 
 GtkWidget *MainWindow = nullptr;
 GtkWidget *statusbar = nullptr;
@@ -274,7 +274,7 @@ int app_startup(int argc, char **argv) {
     // 3. Locale and message catalogue; numbers never follow the locale.
     setlocale(LC_ALL, "");
     setlocale(LC_NUMERIC, "C");
-    bindtextdomain(DRAVIK_DOMAIN, LOCALE_DIR);
+    bindtextdomain(DRAVIK_DOMAIN, DRAVIK_LOCALE_DIR);
     bind_textdomain_codeset(DRAVIK_DOMAIN, "UTF-8");
     textdomain(DRAVIK_DOMAIN);
 

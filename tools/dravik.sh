@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then runs the program or the tests.
-#   tools/dravik.sh run [file]   build and start Dravik
+#   tools/dravik.sh run [file]   build and start Dravik (in build/, which
+#                                holds a copy of the font folder)
 #   tools/dravik.sh test         build and run every test, normally and under
 #                                AddressSanitizer + UndefinedBehaviorSanitizer,
 #                                then each fuzz harness for FUZZ_SECONDS (60)
 #   tools/dravik.sh fuzz [secs]  build and run only the fuzz harnesses
 set -euo pipefail
 
-PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales clang libclang-rt-14-dev ghostscript hershey-fonts-data python3 python3-ezdxf"
+PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales clang libclang-rt-14-dev ghostscript hershey-fonts-data python3 python3-ezdxf desktop-file-utils x11-utils imagemagick"
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 4)
@@ -87,7 +88,16 @@ run)
     shift
     install_missing
     build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec "$top/build/dravik" "$@"
+    # Started in build/, whose ./font is a copy of the shipped font folder,
+    # so the fonts are found without installing; a file named relative to
+    # here is passed on with its full path.
+    args=()
+    for a in "$@"; do
+        [[ $a == /* ]] || a=$PWD/$a
+        args+=("$a")
+    done
+    cd "$top/build"
+    exec ./dravik "${args[@]}"
     ;;
 test)
     install_missing

@@ -12,6 +12,7 @@
 #include "database/hooks.h"
 #include "database/i18n.h"
 #include "database/lists.h"
+#include "database/paths.h"
 #include "database/settings.h"
 #include "database/undo.h"
 #include "display/postscript.h"
@@ -24,7 +25,7 @@
 #include "exchange/dvk.h"
 #include "exchange/dxf.h"
 
-std::string help_folder = "/usr/local/share/dravik/doc";
+std::string help_folder = DRAVIK_DOC_DIR;
 std::string dravik_executable;
 
 namespace {
