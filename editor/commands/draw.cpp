@@ -72,14 +72,23 @@ void prompt_with_last(const char *fmt) {
 
 }  // namespace
 
+namespace {
+
+// The prompt at no pick: the candidate prompt while a choice is open.
+void first_prompt() {
+    if (OnlyOne_mode == 210)
+        hook_StatusMsg(
+            _(" Is it this diagram? [Yes:(Left/RET)] [No:(Right/SPC)] [Center:(Mid/ESC)]"));
+    else
+        hook_StatusMsg(_(" [Drawing] Select the 1st diagram. (Select 0) "));
+}
+
+}  // namespace
+
 int MouseRet_Draw(GtkWidget *widget, int, int, int) {
     const int n = select_list_num();
     if (n == 0) {
-        if (OnlyOne_mode == 210)
-            hook_StatusMsg(
-                _(" Is it this diagram? [Yes:(Left/RET)] [No:(Right/SPC)] [Center:(Mid/ESC)]"));
-        else
-            hook_StatusMsg(_(" [Drawing] Select the 1st diagram. (Select 0) "));
+        first_prompt();
         return 0;
     }
     if (n == 1) {
@@ -109,6 +118,7 @@ int MouseRet_Draw(GtkWidget *widget, int, int, int) {
     if (second != nullptr)
         SelectDraw(widget, static_cast<SELECT *>(second->data), DRAW_NORMAL, 1);
     select_list_all_free();
+    first_prompt();
     return 1;
 }
 
