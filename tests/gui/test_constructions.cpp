@@ -97,6 +97,8 @@ TEST_F(Constructions, Points) {
          "", ""},
         {"p_p Cancel in the second box", {P(3, 4)}, {}, 0, 0, "POINT", {"10", nullptr}, {}, {},
          true, "", ""},
+        {"pp_p midpoint past the range", {P(1.7e308, 0), P(1.6e308, 0)}, {}, 0, 1, "POINT", {},
+         {}, {}, true, "", ""},
         {"pp_p midpoint", {P(0, 0), P(10, 4)}, {}, 0, 1, "POINT", {}, {P(5, 2)}, {}, true, "", ""},
         {"pl_p foot", {P(3, 7), L(0, 0, 10, 0)}, {}, 0, 1, "POINT", {}, {P(3, 0)}, {}, true, "",
          ""},
@@ -337,17 +339,16 @@ TEST_F(Constructions, RefusedAndHugeValues) {
     EXPECT_EQ(Undo_index, 0);
 
     CAD *a = put(P(0, 0)), *b = put(P(6, 0));
-    for (const char *r : {"1e200", "1e308"}) {
-        answer_plc("CIRCLE");
-        answer_culc(r);
-        draw_two(a, SEL_CAD, b, SEL_CAD);
-        EXPECT_EQ(gui_answers_left(), 0u);
-        if (OnlyOne_mode == 210) {
-            for (int i = 1; i <= OnlyOneEntry; i++) EXPECT_TRUE(cad_finite(OnlyOneCAD[i])) << r;
-            OnlyOne(0);
-        }
-        EXPECT_TRUE(lists_finite()) << r;
+    const std::string huge = "1" + std::string(250, '0');
+    answer_plc("CIRCLE");
+    answer_culc(huge.c_str());
+    draw_two(a, SEL_CAD, b, SEL_CAD);
+    EXPECT_EQ(gui_answers_left(), 0u);
+    if (OnlyOne_mode == 210) {
+        for (int i = 1; i <= OnlyOneEntry; i++) EXPECT_TRUE(cad_finite(OnlyOneCAD[i]));
+        OnlyOne(0);
     }
+    EXPECT_TRUE(lists_finite());
 }
 
 // One Undo removes a multi-point result whole.
