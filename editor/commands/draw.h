@@ -11,6 +11,8 @@
 
 #include <gtk/gtk.h>
 
+#include "editor/dialogs/plc_dialog.h"
+
 // ---- starters ----
 int cmd_draw();
 int cmd_3point();
@@ -25,24 +27,6 @@ int MouseMode_Draw(GtkWidget *widget, int button, int x, int y);
 // Prompts by the number of picks; at two it asks "Select Object" and runs
 // the construction. 1 after the dialog was shown, else 0.
 int MouseRet_Draw(GtkWidget *widget, int event, int x, int y);
-
-// The record of "Select Object", on the caller's stack.
-struct PLC_DIALOG {
-    int result;  // preset 0; 1 POINT, 2 LINE, 3 CIRCLE, 0 CANCEL
-    GtkWidget *parent;
-    GtkWidget *window;
-};
-
-// Runs "Select Object" at the pointer; the answer, also left in dlg->result.
-// A window-manager close is CANCEL. Its kind for the dialog test hook is
-// "plcDialog"; its buttons are named after their labels.
-int plcDialog(PLC_DIALOG *dlg);
-void plc_dlg_point_select(GtkWidget *button, int *result);
-void plc_dlg_line_select(GtkWidget *button, int *result);
-void plc_dlg_circle_select(GtkWidget *button, int *result);
-void plc_dlg_cancel_select(GtkWidget *button, int *result);
-// Swallows every key (the dialog answers only to the mouse).
-gboolean plc_dlg_key_press(GtkWidget *widget, GdkEventKey *event, gpointer data);
 
 // By the kinds of selection entries 1 and 2: 0 when they have no
 // construction, else 1.

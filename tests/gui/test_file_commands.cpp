@@ -272,7 +272,16 @@ TEST_F(FileCommands, SaveQuestionOfOpenAndSaveAs) {
     }
 }
 
-// End in a child process: exit code and what it said, and the file.
+// End in a child process: exit code and what it said, and the file. The
+// forked child holds only one of the parent's threads, so the leak checker
+// would take what the others hold for leaks; it is off in the child.
+bool in_end_child = false;
+}  // namespace
+extern "C" int __lsan_is_turned_off() {
+    return in_end_child ? 1 : 0;
+}
+namespace {
+
 struct EndRun {
     int status;  // exit code, 100 when cmd_end returned
     std::string said;
@@ -283,6 +292,7 @@ EndRun run_end(int answer) {
     if (pipe(fds) != 0) return {-1, ""};
     pid_t pid = fork();
     if (pid == 0) {
+        in_end_child = true;
         // Nothing of the child may reach the X server it shares.
         MainWindow = statusbar = nullptr;
         UndoButton = RedoButton = nullptr;
@@ -404,7 +414,7 @@ TEST_F(FileCommands, BrokenFileChangesNothing) {
 TEST_F(FileCommands, OpenByExtension) {
     const std::string sample = home("sample.dvk");
     write_sample(sample);
-    for (const char *name : {"a.dxf", "a.dvk.bak"}) {
+    for (const char *name : {"a.dxf", "a.dvk.txt"}) {
         const std::string path = home(name);
         std::ofstream(path, std::ios::binary) << slurp(sample);
     }
@@ -420,12 +430,12 @@ TEST_F(FileCommands, OpenByExtension) {
     EXPECT_STREQ(NowFile, home("now.dvk").c_str());
 
     boxes_seen().clear();
-    answer_file(home("a.dvk.bak"));
+    answer_file(home("a.dvk.txt"));
     EXPECT_EQ(cmd_open(), 1);
     EXPECT_TRUE(boxes_seen().empty());
     ASSERT_EQ(list_count(cad_list_info), 1);
     EXPECT_DOUBLE_EQ(static_cast<CAD *>(cad_list_info.head->data)->SX, 0);  // not read
-    EXPECT_STREQ(NowFile, home("a.dvk.bak").c_str());
+    EXPECT_STREQ(NowFile, home("a.dvk.txt").c_str());
 }
 
 // The proposal of Open: the folder of an untitled drawing, else the file.
