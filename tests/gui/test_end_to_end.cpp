@@ -22,6 +22,8 @@
 #include "database/lists.h"
 #include "database/settings.h"
 #include "database/undo.h"
+#include "display/gtk/drawing_area.h"
+#include "display/view.h"
 #include "editor/commands.h"
 #include "editor/main_window.h"
 #include "editor/toolbar/toolbar.h"
@@ -58,13 +60,39 @@ GtkWidget *find_tool(GtkWidget *root, const char *name) {
     return found;
 }
 
-// A press of a toolbar button; its dialogs are answered by what is queued.
+// A click of the first pointer button through the X server, at a
+// drawing-area window position.
+void click_at(int x, int y, guint button = 1) {
+    gui_real_button(x, y, button, true);
+    gui_pump(20);
+    gui_real_button(x, y, button, false);
+    gui_pump(30);
+}
+
+void click_widget(GtkWidget *w) {
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    int x = 0, y = 0;
+    ASSERT_TRUE(gtk_widget_translate_coordinates(w, drawing_area, a.width / 2, a.height / 2, &x, &y));
+    click_at(x, y);
+    // The dialogs it opens take their queued answers.
+    gui_pump_until([] { return gui_answers_left() == 0; });
+    gui_pump(50);
+}
+
+// A click on a toolbar button.
 void press(const char *name) {
     GtkWidget *b = find_tool(MainWindow, name);
     ASSERT_NE(b, nullptr) << name;
     ASSERT_TRUE(gtk_widget_get_sensitive(b)) << name;
-    g_signal_emit_by_name(b, "clicked");
-    gui_pump(50);
+    click_widget(gtk_bin_get_child(GTK_BIN(b)));
+}
+
+// A click at a world position of the drawing.
+void click_world_at(double wx, double wy, guint button = 1) {
+    click_at(ToDeviceX(wx) - dravik_system.AreaWidth, ToDeviceY(wy) - dravik_system.AreaHeight,
+             button);
+    gui_pump(dravik_system.Wait + 50);  // the blink of the pick
 }
 
 void answer_text(const std::string &text, const char *button = "OK") {
@@ -124,6 +152,34 @@ void expect_same_geometry(const std::vector<std::vector<double>> &a,
 bool has_point(double x, double y) {
     for (const Entity &e : entities())
         if (std::get<0>(e) == CAD_POINT && std::get<4>(e) == x && std::get<5>(e) == y)
+            return true;
+    return false;
+}
+
+int count(int code) {
+    int n = 0;
+    for (const Entity &e : entities()) n += std::get<0>(e) == code;
+    return n;
+}
+
+// A line between the two points, either way round.
+bool has_line(double x0, double y0, double x1, double y1) {
+    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-9; };
+    for (const Entity &e : entities()) {
+        if (std::get<0>(e) != CAD_LINE) continue;
+        const double sx = std::get<4>(e), sy = std::get<5>(e), ex = std::get<6>(e),
+                     ey = std::get<7>(e);
+        if ((near(sx, x0) && near(sy, y0) && near(ex, x1) && near(ey, y1)) ||
+            (near(sx, x1) && near(sy, y1) && near(ex, x0) && near(ey, y0)))
+            return true;
+    }
+    return false;
+}
+
+bool has_arc(double cx, double cy, double r) {
+    for (const Entity &e : entities())
+        if (std::get<0>(e) == CAD_ARC && std::fabs(std::get<8>(e) - cx) < 1e-9 &&
+            std::fabs(std::get<9>(e) - cy) < 1e-9 && std::fabs(std::get<10>(e) - r) < 1e-9)
             return true;
     return false;
 }
@@ -231,16 +287,55 @@ TEST_F(Road, AsAUserMeetsIt) {
     EXPECT_FALSE(undo_sensitive());
     shot("first_start");
 
-    // Points by Point Input, an undo and a redo.
-    point_input({{10, 20}, {-30.5, 40}, {50, -60}});
-    EXPECT_TRUE(has_point(10, 20) && has_point(-30.5, 40) && has_point(50, -60));
+    ASSERT_TRUE(gui_real_events_available()) << "no XTest library";
+
+    // Points by Point Input: the corners of a frame and the ends of a bar
+    // across it.
+    point_input({{20, 20}, {60, 20}, {60, 50}, {20, 50}, {40, 10}, {40, 60}});
+    EXPECT_EQ(count(CAD_POINT), 7);  // with the start-up point
     EXPECT_TRUE(undo_sensitive());
+    shot("points");
+
+    // Lines by Continuation Line, picking the points: the frame, then the bar.
+    press("Continuation Line");
+    for (auto p : std::vector<std::pair<double, double>>{
+             {20, 20}, {60, 20}, {60, 50}, {20, 50}, {20, 20}})
+        click_world_at(p.first, p.second);
+    click_world_at(80, 80, 3);  // ends the chain
+    click_world_at(40, 10);
+    click_world_at(40, 60);
+    click_world_at(80, 80, 3);
+    EXPECT_EQ(count(CAD_LINE), 7);  // with the two axes
+    EXPECT_TRUE(has_line(20, 20, 60, 20) && has_line(60, 20, 60, 50) &&
+                has_line(60, 50, 20, 50) && has_line(20, 50, 20, 20));
+    EXPECT_TRUE(has_line(40, 10, 40, 60));
+    shot("lines");
+
+    // A trim of the bar at the top of the frame, undone and redone.
+    press("Trim");
+    click_world_at(40, 35);
+    click_world_at(30, 50);
+    EXPECT_TRUE(has_line(40, 10, 40, 50));
     press("Undo");
-    EXPECT_FALSE(has_point(50, -60));
-    EXPECT_TRUE(has_point(-30.5, 40));
+    EXPECT_TRUE(has_line(40, 10, 40, 60));
     press("Redo");
-    EXPECT_TRUE(has_point(50, -60));
-    shot("drawn");
+    EXPECT_TRUE(has_line(40, 10, 40, 50));
+    shot("trim");
+
+    // A fillet of radius 5 typed into the R box, at the lower right corner.
+    answer_text("5");
+    GtkWidget *r_box = gui_find(MainWindow, "fillet");
+    ASSERT_NE(r_box, nullptr);
+    click_widget(r_box);
+    EXPECT_EQ(dravik_system.FilletRC, 5);
+    press("Fillet");
+    click_world_at(50, 20);
+    click_world_at(60, 35);
+    EXPECT_TRUE(has_arc(55, 25, 5));
+    EXPECT_TRUE(has_line(20, 20, 55, 20));
+    EXPECT_TRUE(has_line(60, 25, 60, 50));
+    press("Cancel");
+    shot("fillet");
     const std::vector<Entity> drawn = entities();
 
     // Save As a native file; Open of it: the same entities, the journal empty.
@@ -250,7 +345,7 @@ TEST_F(Road, AsAUserMeetsIt) {
     press("Save As");
     ASSERT_TRUE(exists(dvk));
     EXPECT_FALSE(undo_sensitive());
-    point_input({{70, 80}});  // a change that the Open drops
+    point_input({{-70, 80}});  // a change that the Open drops
     answer_box("No");
     answer_file(dvk);
     press("Open");
@@ -288,12 +383,12 @@ TEST_F(Road, AsAUserMeetsIt) {
 
     // The close question after a change: Cancel keeps the program running;
     // End answered No exits 0 after the credits, writing nothing.
-    point_input({{5, 5}});
+    point_input({{-70, -70}});
     answer_box("Cancel");
     gui_wm_close(MainWindow);
     gui_pump(100);
     EXPECT_TRUE(gtk_widget_get_visible(MainWindow));
-    EXPECT_TRUE(has_point(5, 5));
+    EXPECT_TRUE(has_point(-70, -70));
     const std::string before = slurp(dxf);
     EndRun r = end_answered_no();
     EXPECT_EQ(r.status, 0);
