@@ -1,5 +1,7 @@
 #include "database/list_core.h"
 
+#include "database/lists.h"
+
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -203,6 +205,7 @@ bool has_index(const LIST_INFO *list) {
 }
 
 void push_head(LIST_INFO *list, CAD_LIST *node) {
+    if (list != &select_list_info) drawing_changed();
     ListIndex *ix = table(list);
     CAD_LIST *old = list->head;
     node->next = old;
@@ -218,6 +221,7 @@ void push_head(LIST_INFO *list, CAD_LIST *node) {
 }
 
 void append(LIST_INFO *list, CAD_LIST *node) {
+    if (list != &select_list_info) drawing_changed();
     ListIndex *ix = table(list);
     CAD_LIST *old = list->tail;
     node->next = nullptr;
@@ -236,6 +240,7 @@ void append(LIST_INFO *list, CAD_LIST *node) {
 
 bool unlink(LIST_INFO *list, CAD_LIST *node) {
     if (node == nullptr) return false;
+    if (list != &select_list_info) drawing_changed();
     ListIndex *ix = table(list);
     CAD_LIST *prev = nullptr;
     if (ix != nullptr) {

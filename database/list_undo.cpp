@@ -31,6 +31,7 @@ void trace(const char *fmt, const void *p) {
 // Contents exchange of an edit: the record keeps its place in memory.
 template <class T>
 void exchange(T *a, T *b) {
+    drawing_changed();
     T tmp(*a);
     *a = *b;
     *b = tmp;
@@ -38,6 +39,7 @@ void exchange(T *a, T *b) {
 // A dimension owns its arrays through plain pointers: exchanging the bytes
 // exchanges the ownership with them.
 void exchange(DIMENSION *a, DIMENSION *b) {
+    drawing_changed();
     alignas(DIMENSION) unsigned char tmp[sizeof(DIMENSION)];
     std::memcpy(tmp, static_cast<void *>(a), sizeof(DIMENSION));
     std::memcpy(static_cast<void *>(a), static_cast<void *>(b), sizeof(DIMENSION));
@@ -45,6 +47,7 @@ void exchange(DIMENSION *a, DIMENSION *b) {
 }
 // Likewise a polyline's vertex nodes; the lookup tables stay behind.
 void exchange(POLYLINE *a, POLYLINE *b) {
+    drawing_changed();
     list_core::drop_index(&a->vertex_list_info);
     list_core::drop_index(&b->vertex_list_info);
     alignas(POLYLINE) unsigned char tmp[sizeof(POLYLINE)];

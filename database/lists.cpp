@@ -11,6 +11,7 @@
 #include "database/list_core.h"
 #include "database/undo.h"
 
+unsigned long drawing_change_count = 0;
 LIST_INFO cad_list_info;
 LIST_INFO dimension_list_info;
 LIST_INFO polyline_list_info;
@@ -202,12 +203,14 @@ struct Family {
     }
 
     static CAD_LIST *edit(CAD_LIST *node, const T *rec) {
+        drawing_changed();
         auto *copy = new CAD_LIST{new T(*rec_of(node)), node};
         *rec_of(node) = *rec;
         *K::last() = copy;
         return copy;
     }
     static CAD_LIST *edit_with_undo(CAD_LIST *node, const T *rec) {
+        drawing_changed();
         T *before = new T(*rec_of(node));
         *rec_of(node) = *rec;
         undo_list_add_entry(K::digit * 10 + UNDO_EDITED, node->data, before);
@@ -262,6 +265,7 @@ struct Family {
         }
         list->head = list->tail = nullptr;
         list_core::drop_index(list);
+        if (list != &select_list_info) drawing_changed();
         return 1;
     }
 
@@ -464,6 +468,7 @@ int vertex_list_all_free(LIST_INFO *list) {
 int copy_vertex_list_info(LIST_INFO *src, LIST_INFO *dst) {
     if (src == dst) return 1;
     list_core::drop_index(dst);
+    drawing_changed();
     dst->head = dst->tail = nullptr;
     for (CAD_LIST *p = src->head; p != nullptr; p = p->next)
         Vtx::add_last(static_cast<const VERTEX *>(p->data), dst);
@@ -500,6 +505,7 @@ POLYLINE &POLYLINE::operator=(const POLYLINE &o) {
     pitch = o.pitch;
     flags = o.flags;
     vertex_num = o.vertex_num;
+    drawing_changed();
     vertex_list_info.head = fresh.head;
     vertex_list_info.tail = fresh.tail;
     list_core::drop_index(&fresh);
@@ -535,6 +541,7 @@ void free_block_lists(BLOCK *b) {
 // Moves the nodes of src into the emptied dst (no table travels with them).
 void take_nodes(LIST_INFO *src, LIST_INFO *dst) {
     list_core::drop_index(src);
+    drawing_changed();
     dst->head = src->head;
     dst->tail = src->tail;
     src->head = src->tail = nullptr;

@@ -53,6 +53,16 @@ extern CAD_LIST *StartData;          // CAD
 extern CAD_LIST *PolyLineStartData;  // POLYLINE
 extern CAD_LIST *EllipseStartData;   // ELLIPSE
 
+// (name ours) Counts the changes of every list but the selection and of the
+// records on them: each add, unlink, free, edit and journal exchange counts.
+// Indexes kept beside the lists (the picking's) compare it to know that they
+// are stale. Code that changes a record on a list in place, other than
+// through the members below, calls drawing_changed().
+extern unsigned long drawing_change_count;
+inline void drawing_changed() {
+    ++drawing_change_count;
+}
+
 // Undo type: kind digit times ten plus the operation.
 enum {
     UNDO_CREATED = 1,

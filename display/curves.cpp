@@ -22,10 +22,10 @@ using Interval = std::pair<double, double>;
 
 // Polar angles (own frame, 0 .. 360) of the ellipse points that can lie in
 // the clip rectangle grown by m; empty when none can.
-std::vector<Interval> ellipse_window_angles(const ELLIPSE &e, double a, double b, double phi,
-                                            double m) {
+std::vector<Interval> ellipse_window_angles(const DisplayClip &clip, const ELLIPSE &e, double a,
+                                            double b, double phi, double m) {
     std::vector<Interval> out;
-    double l = window_left - m, r = window_right + m, bo = window_bottom - m, t = window_top + m;
+    double l = clip.left - m, r = clip.right + m, bo = clip.bottom - m, t = clip.top + m;
     double cx = e.CX, cy = e.CY;
     double nx = std::clamp(cx, l, r), ny = std::clamp(cy, bo, t);
     double dmin = std::hypot(nx - cx, ny - cy);
@@ -70,40 +70,46 @@ bool sample_back(const ELLIPSE &e, double a0, double d, long long i, long long f
 
 }  // namespace
 
-int EllipseK(GtkWidget *w, ELLIPSE e, int style, int color) {
+void display_ellipse_k(const DisplayChords &c, ELLIPSE e, int style, bool solid_to_end) {
     double A = get_ellipse_a(e);
-    double d = (1.0 / Mag) * 360 / (A * 6.28318530717958);
-    if (!(d > 0) || !std::isfinite(d) || !std::isfinite(e.SA) || !std::isfinite(e.EA)) return 1;
+    double d = c.unit * 360 / (A * 6.28318530717958);
+    if (!(d > 0) || !std::isfinite(d) || !std::isfinite(e.SA) || !std::isfinite(e.EA)) return;
     if (e.EA < e.SA) {
         // As for arcs: a start beyond 360 or an end below 0 is its direction.
         if (e.SA > 360 || e.EA < 0) {
             if (e.SA > 360) e.SA = display_turn_angle(e.SA);
             if (e.EA < 0) e.EA = display_turn_angle(e.EA);
-            return EllipseK(w, e, style, color);
+            display_ellipse_k(c, e, style, solid_to_end);
+            return;
         }
         ELLIPSE a = e, b = e;
         a.EA = 360;
         b.SA = 0;
-        EllipseK(w, a, style, color);
-        EllipseK(w, b, style, color);
-        return 1;
+        display_ellipse_k(c, a, style, solid_to_end);
+        display_ellipse_k(c, b, style, solid_to_end);
+        return;
     }
-    if (e.EA == e.SA) return 1;
+    if (e.EA == e.SA) return;
     int M = 0, N = 0;
     int kind = display_style_kind(style, &M, &N);
-    if (kind < 1 || kind > 4) return 1;
+    if (kind < 1 || kind > 4) return;
 
     double steps = (e.EA - e.SA) / d;
-    if (!(steps < 1e15)) return 1;
+    if (!(steps < 1e15)) return;
+    const bool to_end = solid_to_end && kind == 1;
+    auto within = [&](long long i) {
+        double g = e.SA + i * d;
+        return to_end ? g <= e.EA : g < e.EA;
+    };
     long long last = (long long)floor(steps);
-    while (e.SA + (last + 1) * d < e.EA) last++;
-    while (last > 0 && !(e.SA + last * d < e.EA)) last--;
+    while (within(last + 1)) last++;
+    while (last > 0 && !within(last)) last--;
 
     std::vector<IndexRange> ranges;
     if (display_walk_window && last > 64) {
         double b = get_ellipse_b(e);
         double phi = get_ellipse_angle(e);
-        std::vector<Interval> ang = ellipse_window_angles(e, A, b, phi, 4.0 / Mag);
+        std::vector<Interval> ang = ellipse_window_angles(c.clip, e, A, b, phi, 4.0 * c.unit);
         display_walk_ranges(ang, e.SA, d, last, &ranges);
     } else {
         ranges.push_back({0, last});
@@ -113,19 +119,23 @@ int EllipseK(GtkWidget *w, ELLIPSE e, int style, int color) {
         VERTEX prev;
         bool have = rg.first > 0 && sample_back(e, e.SA, d, rg.first - 1, 0, &prev);
         for (long long i = rg.first; i <= rg.second; i++) {
-            if (--budget < 0) return 1;
+            if (--budget < 0) return;
             VERTEX v;
             // Samples that the lookup refuses are skipped.
             if (!get_ellipse_point_from_angle(e, e.SA + i * d, &v)) continue;
-            if (have && display_chord_on(kind, i, M, N))
-                LineDraw(w, prev.x, prev.y, v.x, v.y, style, color);
+            if (have && display_chord_on(kind, i, M, N)) c.line(c.ctx, prev.x, prev.y, v.x, v.y);
             prev = v;
             have = true;
         }
     }
     VERTEX lastp, endp;
     if (sample_back(e, e.SA, d, last, 0, &lastp) && get_ellipse_point_from_angle(e, e.EA, &endp))
-        LineDraw(w, lastp.x, lastp.y, endp.x, endp.y, style, color);
+        c.line(c.ctx, lastp.x, lastp.y, endp.x, endp.y);
+}
+
+int EllipseK(GtkWidget *w, ELLIPSE e, int style, int color) {
+    ScreenPenStore pen;
+    display_ellipse_k(display_screen_chords(w, style, color, &pen), e, style, false);
     return 1;
 }
 
@@ -142,15 +152,15 @@ int EllipseDraw(GtkWidget *w, ELLIPSE *e, int mode) {
 namespace {
 // Draws the curve `at` of n (open) or n spans (closed) as chords between
 // samples + 1 points at t = i / samples.
-void draw_samples(GtkWidget *w, SplinePoint at, int n, int samples, const std::vector<double> &t,
-                  const std::vector<double> &x, const std::vector<double> &y,
-                  const std::vector<double> &zx, const std::vector<double> &zy, int style,
-                  int color) {
+void draw_samples(const DisplayChords &c, SplinePoint at, int n, int samples,
+                  const std::vector<double> &t, const std::vector<double> &x,
+                  const std::vector<double> &y, const std::vector<double> &zx,
+                  const std::vector<double> &zy) {
     double px = 0, py = 0;
     bool first = true;
     spline_samples(at, n, samples, t.data(), x.data(), y.data(), zx.data(), zy.data(),
                    [&](double qx, double qy) {
-                       if (!first) LineDraw(w, px, py, qx, qy, style, color);
+                       if (!first) c.line(c.ctx, px, py, qx, qy);
                        first = false;
                        px = qx;
                        py = qy;
@@ -158,8 +168,8 @@ void draw_samples(GtkWidget *w, SplinePoint at, int n, int samples, const std::v
 }
 }  // namespace
 
-int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
-    if (n < 1 || pts == nullptr) return 1;
+void display_open_spline(const DisplayChords &c, int n, const VERTEX *pts, int samples) {
+    if (n < 1 || pts == nullptr) return;
     samples = spline_sample_count(samples);
     std::vector<double> t(n), x(n), y(n), zx(n), zy(n), h(n), d(n);
     for (int i = 0; i < n; i++) {
@@ -167,12 +177,11 @@ int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, 
         y[i] = pts[i].y;
     }
     open_maketable2(n, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data());
-    draw_samples(w, open_spline2, n, samples, t, x, y, zx, zy, style, color);
-    return 1;
+    draw_samples(c, open_spline2, n, samples, t, x, y, zx, zy);
 }
 
-int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
-    if (n < 1 || pts == nullptr) return 1;
+void display_close_spline(const DisplayChords &c, int n, const VERTEX *pts, int samples) {
+    if (n < 1 || pts == nullptr) return;
     samples = spline_sample_count(samples);
     std::vector<double> t(n + 1), x(n + 1), y(n + 1), zx(n + 1), zy(n + 1), h(n + 1), d(n + 1),
         wk(n + 1);
@@ -182,42 +191,53 @@ int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style,
     }
     close_maketable2(n, t.data(), x.data(), y.data(), zx.data(), zy.data(), h.data(), d.data(),
                      wk.data());
-    draw_samples(w, close_spline2, n, samples, t, x, y, zx, zy, style, color);
+    draw_samples(c, close_spline2, n, samples, t, x, y, zx, zy);
+}
+
+void display_b_spline(const DisplayChords &c, int n, const VERTEX *pts, double step) {
+    if (n < 3 || pts == nullptr) return;
+    std::vector<VERTEX> p;
+    int m = b_spline_control(n, pts, &p);
+    if (m < 7) return;
+    std::vector<VERTEX> s;
+    for (int i = 0; i + 3 < m; i++) {
+        int k = b_spline_span(m, p.data(), i, step, &s);
+        for (int j = 1; j < k; j++) c.line(c.ctx, s[j - 1].x, s[j - 1].y, s[j].x, s[j].y);
+    }
+}
+
+int open_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
+    ScreenPenStore pen;
+    display_open_spline(display_screen_chords(w, style, color, &pen), n, pts, samples);
+    return 1;
+}
+
+int close_spline_Basic(GtkWidget *w, int n, VERTEX *pts, int samples, int style, int color) {
+    ScreenPenStore pen;
+    display_close_spline(display_screen_chords(w, style, color, &pen), n, pts, samples);
     return 1;
 }
 
 // ---- B-splines ----------------------------------------------------------------------
 
 int b_spline_Basic(GtkWidget *w, int n, VERTEX *pts, double step, int style, int color) {
-    if (n < 3 || pts == nullptr) return 1;
-    std::vector<VERTEX> p;
-    int m = b_spline_control(n, pts, &p);
-    if (m < 7) return 1;
-    std::vector<VERTEX> s;
-    for (int i = 0; i + 3 < m; i++) {
-        int k = b_spline_span(m, p.data(), i, step, &s);
-        for (int j = 1; j < k; j++)
-            LineDraw(w, s[j - 1].x, s[j - 1].y, s[j].x, s[j].y, style, color);
-    }
+    ScreenPenStore pen;
+    display_b_spline(display_screen_chords(w, style, color, &pen), n, pts, step);
     return 1;
 }
 
 // ---- polylines ------------------------------------------------------------------------
 
-int PolyLineDraw(GtkWidget *w, POLYLINE *pl, int mode) {
-    if (pl == nullptr) return 1;
-    int color = display_mode_color(pl->color, mode);
-    if (pl->layer < 0 || pl->layer >= LAYER_NUM || Layer[pl->layer].display != 1) return 1;
+void display_polyline(const DisplayChords &c, const POLYLINE *pl) {
     std::vector<VERTEX> v;
     for (CAD_LIST *p = pl->vertex_list_info.head; p; p = p->next)
         if (p->data) v.push_back(*static_cast<VERTEX *>(p->data));
     int n = (int)v.size();
     switch (pl->code) {
         case POLYLINE_BROKEN_LINE:
-            for (int i = 1; i < n; i++)
-                LineDraw(w, v[i - 1].x, v[i - 1].y, v[i].x, v[i].y, pl->style, color);
+            for (int i = 1; i < n; i++) c.line(c.ctx, v[i - 1].x, v[i - 1].y, v[i].x, v[i].y);
             if ((pl->flags & POLYLINE_CLOSED) && n > 0)
-                LineDraw(w, v[0].x, v[0].y, v[n - 1].x, v[n - 1].y, pl->style, color);
+                c.line(c.ctx, v[0].x, v[0].y, v[n - 1].x, v[n - 1].y);
             break;
         case POLYLINE_SPLINE: {
             if (n < 1) break;
@@ -225,18 +245,49 @@ int PolyLineDraw(GtkWidget *w, POLYLINE *pl, int mode) {
             long long samples = (long long)n * (pl->split < 1 ? 7 : pl->split);
             if (pl->flags & POLYLINE_CLOSED) {
                 v.push_back(v[0]);
-                close_spline_Basic(w, n, v.data(), spline_sample_count(samples), pl->style, color);
+                display_close_spline(c, n, v.data(), spline_sample_count(samples));
             } else {
-                open_spline_Basic(w, n, v.data(), spline_sample_count(samples), pl->style, color);
+                display_open_spline(c, n, v.data(), spline_sample_count(samples));
             }
             break;
         }
         case POLYLINE_BSPLINE:
             if (n < 1) break;
-            b_spline_Basic(w, n, v.data(), pl->pitch, pl->style, color);
+            display_b_spline(c, n, v.data(), pl->pitch);
             break;
         default:
             break;
     }
+}
+
+int PolyLineDraw(GtkWidget *w, POLYLINE *pl, int mode) {
+    if (pl == nullptr) return 1;
+    int color = display_mode_color(pl->color, mode);
+    if (pl->layer < 0 || pl->layer >= LAYER_NUM || Layer[pl->layer].display != 1) return 1;
+    ScreenPenStore pen;
+    display_polyline(display_screen_chords(w, pl->style, color, &pen), pl);
     return 1;
+}
+
+// ---- chords for the picking ---------------------------------------------------------
+
+namespace {
+struct ChordForward {
+    CurveChordFunc chord;
+    void *ctx;
+    bool stopped;
+};
+void forward_chord(void *p, double x1, double y1, double x2, double y2) {
+    ChordForward *f = static_cast<ChordForward *>(p);
+    if (!f->stopped && f->chord(f->ctx, x1, y1, x2, y2)) f->stopped = true;
+}
+}  // namespace
+
+int polyline_curve_chords(const POLYLINE *pl, CurveChordFunc chord, void *ctx) {
+    if (pl == nullptr || (pl->code != POLYLINE_SPLINE && pl->code != POLYLINE_BSPLINE)) return 0;
+    ChordForward f{chord, ctx, false};
+    const double inf = HUGE_VAL;
+    DisplayChords c{DisplayClip{-inf, -inf, inf, inf}, 1.0, forward_chord, &f};
+    display_polyline(c, pl);
+    return f.stopped ? 1 : 0;
 }

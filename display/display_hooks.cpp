@@ -3,6 +3,7 @@
 
 #include "database/hooks.h"
 #include "database/settings.h"
+#include "display/dimension_draw.h"
 #include "display/render.h"
 
 UpdateHook update_hook = nullptr;
@@ -30,6 +31,8 @@ int display_SelectDraw(GtkWidget *w, SELECT *entry, int mode, int update) {
     switch (kind) {
         case SEL_CAD:
         case SEL_CAD_REVERSED:
+            // Over the background colour first, as the editor's CadDraw.
+            display_cad_draw(w, static_cast<CAD *>(entry->data), DRAW_ERASE);
             display_cad_draw(w, static_cast<CAD *>(entry->data), mode);
             break;
         case SEL_POLYLINE:
@@ -38,7 +41,13 @@ int display_SelectDraw(GtkWidget *w, SELECT *entry, int mode, int update) {
         case SEL_ELLIPSE:
             EllipseDraw(w, static_cast<ELLIPSE *>(entry->data), mode);
             break;
-        default:  // dimensions are drawn by the dimension drawing, not here yet
+        case SEL_DIMENSION: {
+            DIMENSION *d = static_cast<DIMENSION *>(entry->data);
+            if (d->Layer >= 0 && d->Layer < LAYER_NUM && Layer[d->Layer].display == 1)
+                DimensionDraw(w, d, mode);
+            break;
+        }
+        default:
             break;
     }
     if (update == 1) UpDate();

@@ -73,35 +73,25 @@ inline void device_piece(double x1, double y1, double x2, double y2) {
 }
 }  // namespace
 
-int LineK(GtkWidget *, double sx, double sy, double ex, double ey, int style, int color) {
-    PenSet(gc, style, color);
-    int M = 0, N = 0;
-    int kind = display_style_kind(style, &M, &N);
-    if (kind < 1 || kind > 4) return 0;
-    // A piece with a non-finite end is not drawn.
-    if (!finite4(sx, sy, ex, ey)) return 1;
-    if (kind == 1) {
-        device_piece(sx, sy, ex, ey);
-        return 1;
-    }
-    double unit = 1.0 / Mag;
+void display_dash_walk(const DisplayClip &clip, double unit, double sx, double sy, double ex,
+                       double ey, int kind, int M, int N, DisplaySegmentFunc piece, void *ctx) {
     double ddx = ex - sx, ddy = ey - sy;
     double L = sqrt(ddx * ddx + ddy * ddy);  // as pp
     // The first dash reaches the end: one piece, no direction needed.
     if (M * unit >= L) {
-        device_piece(sx, sy, ex, ey);
-        return 1;
+        piece(ctx, sx, sy, ex, ey);
+        return;
     }
     // A walk of millions of elements (an unclipped segment far longer than
     // the window) starts at the window instead: the pieces outside it would
     // not show.
     if (L / (std::min(M, N) * unit) > 1e6) {
-        int r = LineCheckDraw(&sx, &sy, &ex, &ey);
-        if (r == 0) return 1;
+        int r = display_line_clip(clip, &sx, &sy, &ex, &ey);
+        if (r == 0) return;
         ddx = ex - sx;
         ddy = ey - sy;
         L = sqrt(ddx * ddx + ddy * ddy);
-        if (L / (std::min(M, N) * unit) > 1e7) return 1;
+        if (L / (std::min(M, N) * unit) > 1e7) return;
     }
     GEO_DATA g;
     g.sx[1] = sx;
@@ -135,13 +125,40 @@ int LineK(GtkWidget *, double sx, double sy, double ex, double ey, int style, in
         t = t + l;
         bool ink = (e % 2) == 0;
         if (t >= L) {
-            if (ink) device_piece(cx, cy, ex, ey);
-            return 1;
+            if (ink) piece(ctx, cx, cy, ex, ey);
+            return;
         }
-        if (ink) device_piece(cx, cy, nx, ny);
+        if (ink) piece(ctx, cx, cy, nx, ny);
         cx = nx;
         cy = ny;
     }
+}
+
+namespace {
+void device_piece_cb(void *, double x1, double y1, double x2, double y2) {
+    device_piece(x1, y1, x2, y2);
+}
+
+void screen_line_cb(void *ctx, double sx, double sy, double ex, double ey) {
+    const ScreenPenStore *p = static_cast<const ScreenPenStore *>(ctx);
+    LineDraw(p->w, sx, sy, ex, ey, p->style, p->color);
+}
+}  // namespace
+
+int LineK(GtkWidget *, double sx, double sy, double ex, double ey, int style, int color) {
+    PenSet(gc, style, color);
+    int M = 0, N = 0;
+    int kind = display_style_kind(style, &M, &N);
+    if (kind < 1 || kind > 4) return 0;
+    // A piece with a non-finite end is not drawn.
+    if (!finite4(sx, sy, ex, ey)) return 1;
+    if (kind == 1) {
+        device_piece(sx, sy, ex, ey);
+        return 1;
+    }
+    display_dash_walk(display_screen_clip(), 1.0 / Mag, sx, sy, ex, ey, kind, M, N, device_piece_cb,
+                      nullptr);
+    return 1;
 }
 
 int LineDraw(GtkWidget *w, double sx, double sy, double ex, double ey, int style, int color) {
@@ -239,9 +256,10 @@ void display_walk_ranges(const std::vector<std::pair<double, double>> &angles, d
 namespace {
 
 // Angles of the circle that lie in the clip rectangle grown by m.
-std::vector<Interval> circle_window_angles(double cx, double cy, double r, double m) {
-    std::vector<Interval> xs = cos_set((window_left - m - cx) / r, (window_right + m - cx) / r);
-    std::vector<Interval> ys = sin_set((window_bottom - m - cy) / r, (window_top + m - cy) / r);
+std::vector<Interval> circle_window_angles(const DisplayClip &w, double cx, double cy, double r,
+                                           double m) {
+    std::vector<Interval> xs = cos_set((w.left - m - cx) / r, (w.right + m - cx) / r);
+    std::vector<Interval> ys = sin_set((w.bottom - m - cy) / r, (w.top + m - cy) / r);
     return intersect(xs, ys);
 }
 
@@ -251,13 +269,13 @@ inline void circle_point(double cx, double cy, double r, double g, double *x, do
     *y = cy + r * sin(a);
 }
 
-// Walks from a0 to a1 (a1 > a0) by chords of about 1 / Mag.
-void circle_walk(GtkWidget *w, double cx, double cy, double r, double a0, double a1, int style,
-                 int color) {
+// Walks from a0 to a1 (a1 > a0) by chords of about one unit.
+void circle_walk(const DisplayChords &c, double cx, double cy, double r, double a0, double a1,
+                 int style) {
     int M = 0, N = 0;
     int kind = display_style_kind(style, &M, &N);
     if (kind < 1 || kind > 4) return;
-    double d = (1.0 / Mag) * 360 / (r * 6.28318530717958);
+    double d = c.unit * 360 / (r * 6.28318530717958);
     if (!(d > 0) || !std::isfinite(d)) return;
     double steps = (a1 - a0) / d;
     if (!(steps < 1e15)) return;  // no walk can cover it
@@ -272,8 +290,8 @@ void circle_walk(GtkWidget *w, double cx, double cy, double r, double a0, double
 
     std::vector<IndexRange> ranges;
     if (display_walk_window && last > 64) {
-        double chord = 2.0 / Mag;
-        std::vector<Interval> ang = circle_window_angles(cx, cy, r, 2 * chord);
+        double chord = 2.0 * c.unit;
+        std::vector<Interval> ang = circle_window_angles(c.clip, cx, cy, r, 2 * chord);
         display_walk_ranges(ang, a0, d, last, &ranges);
     } else {
         ranges.push_back({0, last});
@@ -288,7 +306,7 @@ void circle_walk(GtkWidget *w, double cx, double cy, double r, double a0, double
             if (--budget < 0) return;
             double x, y;
             circle_point(cx, cy, r, a0 + i * d, &x, &y);
-            if (display_chord_on(kind, i, M, N)) LineDraw(w, px, py, x, y, style, color);
+            if (display_chord_on(kind, i, M, N)) c.line(c.ctx, px, py, x, y);
             px = x;
             py = y;
         }
@@ -297,13 +315,13 @@ void circle_walk(GtkWidget *w, double cx, double cy, double r, double a0, double
     double lx, ly, x, y;
     circle_point(cx, cy, r, a0 + last * d, &lx, &ly);
     circle_point(cx, cy, r, a1, &x, &y);
-    LineDraw(w, lx, ly, x, y, style, color);
+    c.line(c.ctx, lx, ly, x, y);
 }
 
 }  // namespace
 
-int CircleK(GtkWidget *w, double cx, double cy, double r, double a0, double a1, int style,
-            int color) {
+int display_circle_k(const DisplayChords &c, double cx, double cy, double r, double a0, double a1,
+                     int style) {
     if (!(r > 0)) return 0;
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(a0) ||
         !std::isfinite(a1))
@@ -312,20 +330,19 @@ int CircleK(GtkWidget *w, double cx, double cy, double r, double a0, double a1, 
         // A start beyond 360 or an end below 0 would split again for ever:
         // such an angle is taken as its direction within one turn.
         if (a0 > 360 || a1 < 0)
-            return CircleK(w, cx, cy, r, a0 > 360 ? display_turn_angle(a0) : a0,
-                           a1 < 0 ? display_turn_angle(a1) : a1, style, color);
-        CircleK(w, cx, cy, r, a0, 360, style, color);
-        CircleK(w, cx, cy, r, 0, a1, style, color);
+            return display_circle_k(c, cx, cy, r, a0 > 360 ? display_turn_angle(a0) : a0,
+                                    a1 < 0 ? display_turn_angle(a1) : a1, style);
+        display_circle_k(c, cx, cy, r, a0, 360, style);
+        display_circle_k(c, cx, cy, r, 0, a1, style);
         return 1;
     }
     if (a1 == a0) return 1;
-    circle_walk(w, cx, cy, r, a0, a1, style, color);
+    circle_walk(c, cx, cy, r, a0, a1, style);
     return 1;
 }
 
-int ArcDraw(GtkWidget *w, double cx, double cy, double r, double sx, double sy, double ex,
-            double ey, int style, int color) {
-    if (!CircleCheckDraw(&cx, &cy, &r)) return 1;
+void display_arc_angles(double cx, double cy, double sx, double sy, double ex, double ey,
+                        double *a0, double *a1) {
     GEO_DATA g;
     g.angle = 0;
     g.sx[1] = cx;
@@ -333,11 +350,31 @@ int ArcDraw(GtkWidget *w, double cx, double cy, double r, double sx, double sy, 
     g.ex[1] = sx;
     g.ey[1] = sy;
     la(&g);
-    double a0 = g.angle;
+    *a0 = g.angle;
     g.ex[1] = ex;
     g.ey[1] = ey;
     la(&g);
-    double a1 = g.angle;
+    *a1 = g.angle;
+}
+
+DisplayChords display_screen_chords(GtkWidget *w, int style, int color, ScreenPenStore *pen) {
+    pen->w = w;
+    pen->style = style;
+    pen->color = color;
+    return DisplayChords{display_screen_clip(), 1.0 / Mag, screen_line_cb, pen};
+}
+
+int CircleK(GtkWidget *w, double cx, double cy, double r, double a0, double a1, int style,
+            int color) {
+    ScreenPenStore pen;
+    return display_circle_k(display_screen_chords(w, style, color, &pen), cx, cy, r, a0, a1, style);
+}
+
+int ArcDraw(GtkWidget *w, double cx, double cy, double r, double sx, double sy, double ex,
+            double ey, int style, int color) {
+    if (!CircleCheckDraw(&cx, &cy, &r)) return 1;
+    double a0, a1;
+    display_arc_angles(cx, cy, sx, sy, ex, ey, &a0, &a1);
     CircleK(w, cx, cy, r, a0, a1, style, color);
     return 1;
 }
@@ -349,10 +386,10 @@ int CircleDraw(GtkWidget *w, double cx, double cy, double r, int style, int colo
 
 // ---- paper frame ---------------------------------------------------------------
 
-int WakuWakuDraw(GtkWidget *w) {
+int display_paper_size(int code, int orientation, double user_w, double user_h, double *w,
+                       double *h) {
     double width = 0, height = 0;
-    bool swap = printer.Orientation == 0;
-    switch (printer.Paper) {
+    switch (code) {
         case 0x401:
             width = 297.039;
             height = 420.159;
@@ -374,18 +411,26 @@ int WakuWakuDraw(GtkWidget *w) {
             height = 257.175;
             break;
         case 4:
-            width = printer.paper_right;
-            height = printer.paper_top;
-            swap = false;
-            break;
+            *w = user_w;
+            *h = user_h;
+            return 1;
         default:
-            diag_printf(_("Mistaking by the specification of the paper.[%d]\n"), printer.Paper);
-            width = 209.903;
-            height = 297.039;
-            swap = false;
-            break;
+            return 0;
     }
-    if (swap) std::swap(width, height);
+    if (orientation == 0) std::swap(width, height);
+    *w = width;
+    *h = height;
+    return 1;
+}
+
+int WakuWakuDraw(GtkWidget *w) {
+    double width = 0, height = 0;
+    if (!display_paper_size(printer.Paper, printer.Orientation, printer.paper_right,
+                            printer.paper_top, &width, &height)) {
+        diag_printf(_("Mistaking by the specification of the paper.[%d]\n"), printer.Paper);
+        width = 209.903;
+        height = 297.039;
+    }
     double scale = printer.scale;
     // A print scale that is not finite and positive shows no frame.
     if (!(scale > 0) || !std::isfinite(scale)) return 1;

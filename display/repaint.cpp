@@ -7,6 +7,7 @@
 #include "database/lists.h"
 #include "database/number.h"
 #include "database/settings.h"
+#include "display/dimension_draw.h"
 #include "display/display_hooks.h"
 #include "display/render.h"
 
@@ -43,7 +44,10 @@ int Draw(GtkWidget *w) {
         }
     }
 
-    // Dimensions are drawn by the dimension drawing (not built yet).
+    for (CAD_LIST *p = dimension_list_info.head; p; p = p->next) {
+        DIMENSION *d = static_cast<DIMENSION *>(p->data);
+        if (d && layer_shown(d->Layer)) DimensionDraw(w, d, DRAW_NORMAL);
+    }
 
     for (CAD_LIST *p = polyline_list_info.head; p; p = p->next) {
         POLYLINE *pl = static_cast<POLYLINE *>(p->data);

@@ -360,12 +360,12 @@ int CircleCheckDraw(double *cx, double *cy, double *r) {
 }
 
 namespace {
-int outcode(double x, double y) {
+int outcode(const DisplayClip &w, double x, double y) {
     int c = 0;
-    if (y > window_top) c += 8;
-    if (y < window_bottom) c += 4;
-    if (x > window_right) c += 2;
-    if (x < window_left) c += 1;
+    if (y > w.top) c += 8;
+    if (y < w.bottom) c += 4;
+    if (x > w.right) c += 2;
+    if (x < w.left) c += 1;
     return c;
 }
 
@@ -387,9 +387,13 @@ GEO_DATA edge_pair(double x1, double y1, double x2, double y2, const double edge
 }
 }  // namespace
 
-int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
-    int c1 = outcode(*sx, *sy);
-    int c2 = outcode(*ex, *ey);
+DisplayClip display_screen_clip() {
+    return DisplayClip{window_left, window_bottom, window_right, window_top};
+}
+
+int display_line_clip(const DisplayClip &w, double *sx, double *sy, double *ex, double *ey) {
+    int c1 = outcode(w, *sx, *sy);
+    int c2 = outcode(w, *ex, *ey);
     if (c1 == 0 && c2 == 0) return 2;
     if (c1 & c2) return 0;
 
@@ -397,10 +401,10 @@ int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
     // Edges in the order top, bottom, right, left: bit and corner to corner.
     const int bits[4] = {8, 4, 2, 1};
     const double edge[4][4] = {
-        {window_left, window_top, window_right, window_top},
-        {window_left, window_bottom, window_right, window_bottom},
-        {window_right, window_top, window_right, window_bottom},
-        {window_left, window_top, window_left, window_bottom},
+        {w.left, w.top, w.right, w.top},
+        {w.left, w.bottom, w.right, w.bottom},
+        {w.right, w.top, w.right, w.bottom},
+        {w.left, w.top, w.left, w.bottom},
     };
 
     if (c1 == 0 || c2 == 0 || (c1 == 8 && c2 == 4) || (c1 == 4 && c2 == 8) ||
@@ -412,8 +416,8 @@ int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
             GEO_DATA g = edge_pair(x1, y1, x2, y2, edge[k]);
             if (llp(&g) == 0 || g.code == 0) continue;
             double px = g.sx[3], py = g.sy[3];
-            bool inside = (bit & 12) ? (window_left < px && px < window_right)
-                                     : (window_bottom < py && py < window_top);
+            bool inside =
+                (bit & 12) ? (w.left < px && px < w.right) : (w.bottom < py && py < w.top);
             if (!inside) continue;
             if (c1 & bit) {
                 *sx = px;
@@ -444,6 +448,10 @@ int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
         }
     }
     return found == 2 ? 1 : 0;
+}
+
+int LineCheckDraw(double *sx, double *sy, double *ex, double *ey) {
+    return display_line_clip(display_screen_clip(), sx, sy, ex, ey);
 }
 
 // ---- point mark and redisplay ------------------------------------------------

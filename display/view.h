@@ -115,6 +115,15 @@ int CircleCheckDraw(double *cx, double *cy, double *r);
 // 2 wholly inside (unchanged), 1 clipped in place, 0 nothing visible.
 int LineCheckDraw(double *sx, double *sy, double *ex, double *ey);
 
+// (name ours) A clip rectangle in world units; the screen's is the window,
+// the printer's the printed world rectangle.
+struct DisplayClip {
+    double left, bottom, right, top;
+};
+DisplayClip display_screen_clip();  // (name ours) window_left .. window_top
+// (name ours) The clip test of LineCheckDraw against any rectangle.
+int display_line_clip(const DisplayClip &clip, double *sx, double *sy, double *ex, double *ey);
+
 // ---- drawing ---------------------------------------------------------------
 
 int PointDraw(GtkWidget *w, double x, double y, int style, int color);

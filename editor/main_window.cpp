@@ -18,14 +18,19 @@
 #include "database/settings.h"
 #include "database/undo.h"
 #include "display/display_hooks.h"
+#include "display/font.h"
 #include "display/gtk/drawing_area.h"
 #include "display/repaint.h"
+#include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/pick.h"
 #include "editor/mouse.h"
+#include "editor/spawn.h"
 #include "editor/toolbar.h"
+#include "exchange/cam.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -84,6 +89,8 @@ void install_hooks() {
     mouse_down_hook = Dravik_MouseDown;
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
+    cam_editor_hook = spawn_command;
+    draw_overlay_hook = rubber_rect_overlay;
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -263,7 +270,9 @@ int app_startup(int argc, char **argv) {
     g_signal_connect(MainWindow, "key-press-event", G_CALLBACK(main_window_key_press), nullptr);
     gtk_widget_show(MainWindow);
 
-    // 7. The stroke font is loaded once the font files are supported.
+    // 7. The first stroke font; the leader measures its text with it.
+    font_open(dravik_dimension.font_file1);
+    vector_text_install();
     // 8. Layout, shown inside the window.
     build_layout(MainWindow);
     gtk_widget_show_all(MainWindow);
@@ -292,9 +301,14 @@ int app_shutdown() {
     block_list_all_free(&block_list_info);
     undo_list_all_free();
     select_list_all_free();
+    font_list_all_free();
+    cam_list_all_free();
+    cam_editor_hook = cam_editor_print_only;
     hooks_reset();
     display_hooks_reset();
     mouse_down_hook = mouse_move_hook = mouse_up_hook = nullptr;
+    draw_overlay_hook = nullptr;
+    brink_cancel_all();
     return 0;
 }
 

@@ -1,13 +1,10 @@
-// Stand-ins until the mouse state machine is built: they record each call.
-#include "editor/mouse.h"
+// Stand-ins until the candidate and chain choices are built: they record
+// each call. Also the record of calls that the other stand-ins share.
+#include "editor/interaction/state.h"
 #include "editor/stub_record.h"
 
 std::vector<STUB_CALL> stub_calls;
 int stub_save_result = 1;
-
-RETURN_FUNC ReturnFunc = nullptr;
-int OnlyOne_mode = 0;
-int Chain2_OnlyOne_mode = 0;
 
 void stub_calls_clear() {
     stub_calls.clear();
@@ -25,17 +22,8 @@ static int record(const char *name, int button, int modifier, int x, int y) {
     return 1;
 }
 
-int MouseRet_Non(GtkWidget *, int event, int x, int y) {
-    return record("MouseRet_Non", event, 0, x, y);
-}
-int Dravik_MouseDown(GtkWidget *, int button, int modifier, int x, int y) {
-    return record("MouseDown", button, modifier, x, y);
-}
-int Dravik_MouseMove(GtkWidget *, int button, int modifier, int x, int y) {
-    return record("MouseMove", button, modifier, x, y);
-}
-int Dravik_MouseUp(GtkWidget *, int button, int modifier, int x, int y) {
-    return record("MouseUp", button, modifier, x, y);
+int MouseRet_OnlyOne(GtkWidget *, int event, int x, int y) {
+    return record("MouseRet_OnlyOne", event, 0, x, y);
 }
 int OnlyOne(int answer) {
     return record("OnlyOne", answer, 0, 0, 0);

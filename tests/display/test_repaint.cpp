@@ -195,9 +195,11 @@ TEST_F(Repaint, SelectDrawDefault) {
     c.EX = 10;
     SELECT e{SEL_CAD_REVERSED, 0, 0, &c};
     for (int mode : {DRAW_NORMAL, DRAW_SELECTED, DRAW_ERASE}) {
+        // Over the background colour first, then in the mode's colour.
         auto rec = record([&] { display_SelectDraw(drawing_area, &e, mode, 0); });
-        ASSERT_EQ(rec.size(), 1u);
-        EXPECT_EQ(rec[0].color, mode == DRAW_NORMAL     ? 0x00FF00
+        ASSERT_EQ(rec.size(), 2u);
+        EXPECT_EQ(rec[0].color, dravik_color.BackColor);
+        EXPECT_EQ(rec[1].color, mode == DRAW_NORMAL     ? 0x00FF00
                                 : mode == DRAW_SELECTED ? dravik_color.SelectColor
                                                         : dravik_color.BackColor);
     }

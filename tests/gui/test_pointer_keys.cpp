@@ -26,12 +26,29 @@ int full_repaints() {
     return n;
 }
 
+// The drawing area's mouse hooks, recorded on their way to the editor.
+int record_down(GtkWidget *w, int button, int modifier, int x, int y) {
+    stub_calls.push_back(STUB_CALL{"MouseDown", button, modifier, x, y});
+    return Dravik_MouseDown(w, button, modifier, x, y);
+}
+int record_move(GtkWidget *w, int button, int modifier, int x, int y) {
+    stub_calls.push_back(STUB_CALL{"MouseMove", button, modifier, x, y});
+    return Dravik_MouseMove(w, button, modifier, x, y);
+}
+int record_up(GtkWidget *w, int button, int modifier, int x, int y) {
+    stub_calls.push_back(STUB_CALL{"MouseUp", button, modifier, x, y});
+    return Dravik_MouseUp(w, button, modifier, x, y);
+}
+
 class PointerKeys : public ::testing::Test {
   protected:
     void SetUp() override {
         gui_start();
         pieces.clear();
         display_record_set(&pieces);
+        mouse_down_hook = record_down;
+        mouse_move_hook = record_move;
+        mouse_up_hook = record_up;
         stub_calls_clear();
     }
     void TearDown() override {
