@@ -35,6 +35,7 @@
 #include "editor/toolbar/toolbar.h"
 #include "exchange/cam.h"
 #include "exchange/dvk.h"
+#include "exchange/dxf.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -221,14 +222,22 @@ void take_command_line(int argc, char **argv) {
 // file-name part's extension. A file that exists but cannot be read leaves
 // the program untitled, so that Save cannot overwrite it; a missing file
 // keeps its name (a new drawing).
-void read_command_line_file(int argc) {
-    if (argc != 2) return;
-    const char *name = getFileName(static_cast<const char *>(NowFile));
-    std::size_t n = std::strlen(name);
-    if (n < 4 || (std::strcmp(name + n - 4, ".dvk") != 0 && std::strcmp(name + n - 4, ".DVK") != 0))
-        return;
-    StatusMsg("Reading DVK       ■□□□□□□");
-    if (dvkFileOpen(NowFile) == 1 || access(NowFile, F_OK) != 0) return;
+void read_command_line_file(int argc, char **argv) {
+    if (argc != 2 || std::strcmp(NowFile, argv[1]) != 0) return;  // no name, or one refused
+    int read = 0;
+    switch (file_kind(NowFile)) {
+        case FILE_KIND_DVK:
+            StatusMsg("Reading DVK       ■□□□□□□");
+            read = dvkFileOpen(NowFile) == 1;
+            break;
+        case FILE_KIND_DXF:
+            StatusMsg("Reading DXF       ■□□□□□□");
+            read = DxfFileOpen(NowFile, 0, 0) != 0;
+            break;
+        default:
+            return;
+    }
+    if (read || access(NowFile, F_OK) != 0) return;
     gchar *untitled = g_strdup_printf("%s/NoName.dxf", dravik_user.CurrentPath);
     if (path_copy(NowFile, sizeof NowFile, untitled) == 0) std::strcpy(NowFile, "NoName.dxf");
     g_free(untitled);
@@ -254,6 +263,7 @@ void gtk_screen_size(int *width, int *height) {
 
 int app_startup(int argc, char **argv) {
     // 1. The toolkit sets the locale from the environment itself.
+    if (dravik_executable.empty()) find_executable(argc > 0 ? argv[0] : nullptr);
     if (!toolkit_ready) {
         gtk_init(&argc, &argv);
         toolkit_ready = true;
@@ -309,7 +319,7 @@ int app_startup(int argc, char **argv) {
 
     // 10, 11.
     take_command_line(argc, argv);
-    read_command_line_file(argc);
+    read_command_line_file(argc, argv);
     SetTitle(NowFile);
     return 1;
 }
@@ -458,13 +468,8 @@ gboolean main_window_key_press(GtkWidget *, GdkEventKey *event, gpointer) {
 }
 
 gboolean main_window_delete_event(GtkWidget *, GdkEvent *, gpointer) {
-    if (Undo_index != 0) {
-        int r =
-            MsgBox("Dravik", _("A drawing is changed!"), _("Does it save?"), "Yes", "No", "Cancel");
-        if (r == -1) return TRUE;
-        // The window closes only when the drawing was written.
-        if (r == 1 && !cmd_save()) return TRUE;
-    }
+    // The window closes only when the drawing was written (or not to be).
+    if (!save_question()) return TRUE;
     ending();
     return FALSE;
 }

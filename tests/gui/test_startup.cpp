@@ -15,7 +15,6 @@
 #include "database/settings.h"
 #include "display/view.h"
 #include "editor/main_window.h"
-#include "editor/stub_record.h"
 #include "tests/gui/gui_harness.h"
 
 namespace {
@@ -96,16 +95,17 @@ TEST_F(Startup, BannerAndStatusRow) {
         GtkWidget *label;
         const char *text;
         int width;
-        const char *command;
+        const char *command;  // the dialog a click opens, answered by its button
+        const char *button;
     };
     const Item items[] = {
-        {mag, " Mag 1 ", 80, "mag_box_click"},
-        {layer, "Layer-1 [ 1 ]", 160, "cmd_LayerSet"},
-        {fillet, " R 10 ", 80, "fillet_box_click"},
-        {length, " L 50 ", 80, "length_box_click"},
-        {scroll_pitch, " SP 50 ", 80, "scroll_pitch_box_click"},
-        {MouseX, "x 0.000", 80, nullptr},
-        {MouseY, "y 0.000", 80, nullptr},
+        {mag, " Mag 1 ", 80, "InputBox", "CANCEL"},
+        {layer, "Layer-1 [ 1 ]", 160, "MsgBox", "OK"},
+        {fillet, " R 10 ", 80, "InputBox", "CANCEL"},
+        {length, " L 50 ", 80, "InputBox", "CANCEL"},
+        {scroll_pitch, " SP 50 ", 80, "InputBox", "CANCEL"},
+        {MouseX, "x 0.000", 80, nullptr, nullptr},
+        {MouseY, "y 0.000", 80, nullptr, nullptr},
     };
     int left = -1;
     for (const Item &z : items) {
@@ -119,10 +119,9 @@ TEST_F(Startup, BannerAndStatusRow) {
         EXPECT_GT(a.x, left);
         left = a.x;
         if (z.command == nullptr) continue;
-        stub_calls_clear();
+        gui_expect_dialog(z.command, [&](GtkWidget *d) { gui_click(d, z.button); });
         gtk_button_clicked(GTK_BUTTON(widget));
-        ASSERT_EQ(stub_calls.size(), 1u);
-        EXPECT_EQ(stub_calls[0].name, z.command);
+        EXPECT_EQ(gui_answers_left(), 0u);
     }
     GtkAllocation ly, row;
     gtk_widget_get_allocation(MouseY, &ly);
@@ -348,6 +347,41 @@ TEST_F(Startup, NativeDrawingOnTheCommandLine) {
 
     gui_start({missing});
     EXPECT_EQ(std::string(NowFile), missing);
+    EXPECT_EQ(cad_list_num(&cad_list_info), 3);
+    gui_stop();
+    std::filesystem::remove_all(d);
+}
+
+// A DXF drawing named on the command line is added to the start-up drawing;
+// a broken one shows the box, adds nothing and leaves the program untitled.
+TEST_F(Startup, DxfDrawingOnTheCommandLine) {
+    const std::string drawing =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 62\n1\n 10\n-100\n 20\n0\n 11\n100\n 21\n0\n"
+        "  0\nCIRCLE\n 10\n5\n 20\n5\n 40\n2\n  0\nENDSEC\n  0\nEOF\n";
+    char dir[] = "/tmp/dravik_start_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    const std::string path = d + "/plan.DXF", broken = d + "/broken.dxf";
+    std::ofstream(path, std::ios::binary) << drawing;
+    std::ofstream(broken, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n";
+
+    gui_start({path});
+    EXPECT_EQ(title(), " [ " + path + " ] - Dravik Version 0.9.6");
+    EXPECT_EQ(cad_list_num(&cad_list_info), 5);  // the start-up drawing and the two read
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(statusbar)), "Reading Font File ■■■■■■■");
+    const CAD *first = static_cast<const CAD *>(cad_list_info.head->data);
+    EXPECT_EQ(first->Code, CAD_CIRCLE);
+    EXPECT_EQ(static_cast<const CAD *>(cad_list_info.head->next->data)->Color, 0xFF0000);
+    gui_stop();
+
+    std::string said;
+    gui_expect_dialog("MsgBox", [&](GtkWidget *dlg) {
+        said = gtk_window_get_title(GTK_WINDOW(dlg));
+        gui_click(dlg, "OK");
+    });
+    gui_start({broken});
+    EXPECT_EQ(said, "Dravik ERROR");
+    EXPECT_EQ(std::string(NowFile), std::string(dravik_user.CurrentPath) + "/NoName.dxf");
     EXPECT_EQ(cad_list_num(&cad_list_info), 3);
     gui_stop();
     std::filesystem::remove_all(d);
