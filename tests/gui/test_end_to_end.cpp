@@ -369,6 +369,23 @@ TEST_F(Road, AsAUserMeetsIt) {
     EXPECT_EQ(Undo_index, 0);
     shot("dxf_open");
 
+    // Save As IGES: fixed records of 80 columns, the section letter in
+    // column 73, Start to Terminate.
+    const std::string igs = home("road.igs");
+    answer_file(igs);
+    press("Save As");
+    ASSERT_TRUE(exists(igs));
+    {
+        std::istringstream in(slurp(igs));
+        std::string line, sections;
+        while (std::getline(in, line)) {
+            ASSERT_EQ(line.size(), 80u) << line;
+            if (sections.empty() || sections.back() != line[72]) sections += line[72];
+        }
+        EXPECT_EQ(sections, "SGDPT");
+    }
+    shot("iges");
+
     // Print to PostScript: the file is written, handed to the print command
     // and accepted by Ghostscript.
     const std::string ps = home("road.ps");
@@ -389,11 +406,11 @@ TEST_F(Road, AsAUserMeetsIt) {
     gui_pump(100);
     EXPECT_TRUE(gtk_widget_get_visible(MainWindow));
     EXPECT_TRUE(has_point(-70, -70));
-    const std::string before = slurp(dxf);
+    const std::string before = slurp(igs);  // the current file
     EndRun r = end_answered_no();
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.said.find("Thanks to..."), std::string::npos) << r.said;
-    EXPECT_EQ(slurp(dxf), before);
+    EXPECT_EQ(slurp(igs), before);
     shot("close");
 }
 
