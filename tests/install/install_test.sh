@@ -22,6 +22,7 @@ for f in bin/dravik share/dravik/font/normal.cxf share/dravik/font/README \
     share/mime/packages/dravik.xml; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
+[ -d "$prefix/share/dravik/tool" ] || fail "no tool folder"
 grep -q "$prefix/share/dravik/font" "$prefix/bin/dravik" ||
     fail "the font folder compiled in does not follow the prefix"
 
