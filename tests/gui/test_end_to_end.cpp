@@ -60,6 +60,9 @@ GtkWidget *find_tool(GtkWidget *root, const char *name) {
     return found;
 }
 
+// What a click does shows once the X server has handed its events over.
+#define EVENTUALLY(cond) EXPECT_TRUE(gui_pump_until([&] { return (cond); })) << #cond
+
 // A click of the first pointer button through the X server, at a
 // drawing-area window position.
 void click_at(int x, int y, guint button = 1) {
@@ -305,21 +308,21 @@ TEST_F(Road, AsAUserMeetsIt) {
     click_world_at(40, 10);
     click_world_at(40, 60);
     click_world_at(80, 80, 3);
-    EXPECT_EQ(count(CAD_LINE), 7);  // with the two axes
-    EXPECT_TRUE(has_line(20, 20, 60, 20) && has_line(60, 20, 60, 50) &&
+    EVENTUALLY(count(CAD_LINE) == 7);  // with the two axes
+    EVENTUALLY(has_line(20, 20, 60, 20) && has_line(60, 20, 60, 50) &&
                 has_line(60, 50, 20, 50) && has_line(20, 50, 20, 20));
-    EXPECT_TRUE(has_line(40, 10, 40, 60));
+    EVENTUALLY(has_line(40, 10, 40, 60));
     shot("lines");
 
     // A trim of the bar at the top of the frame, undone and redone.
     press("Trim");
     click_world_at(40, 35);
     click_world_at(30, 50);
-    EXPECT_TRUE(has_line(40, 10, 40, 50));
+    EVENTUALLY(has_line(40, 10, 40, 50));
     press("Undo");
-    EXPECT_TRUE(has_line(40, 10, 40, 60));
+    EVENTUALLY(has_line(40, 10, 40, 60));
     press("Redo");
-    EXPECT_TRUE(has_line(40, 10, 40, 50));
+    EVENTUALLY(has_line(40, 10, 40, 50));
     shot("trim");
 
     // A fillet of radius 5 typed into the R box, at the lower right corner.
@@ -327,13 +330,13 @@ TEST_F(Road, AsAUserMeetsIt) {
     GtkWidget *r_box = gui_find(MainWindow, "fillet");
     ASSERT_NE(r_box, nullptr);
     click_widget(r_box);
-    EXPECT_EQ(dravik_system.FilletRC, 5);
+    EVENTUALLY(dravik_system.FilletRC == 5);
     press("Fillet");
     click_world_at(50, 20);
     click_world_at(60, 35);
-    EXPECT_TRUE(has_arc(55, 25, 5));
-    EXPECT_TRUE(has_line(20, 20, 55, 20));
-    EXPECT_TRUE(has_line(60, 25, 60, 50));
+    EVENTUALLY(has_arc(55, 25, 5));
+    EVENTUALLY(has_line(20, 20, 55, 20));
+    EVENTUALLY(has_line(60, 25, 60, 50));
     press("Cancel");
     shot("fillet");
     const std::vector<Entity> drawn = entities();
