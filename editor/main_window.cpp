@@ -1,6 +1,7 @@
 #include "editor/main_window.h"
 
 #include <libintl.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -26,11 +27,13 @@
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/spawn.h"
-#include "editor/toolbar.h"
+#include "editor/toolbar/toolbar.h"
 #include "exchange/cam.h"
+#include "exchange/dvk.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -77,6 +80,9 @@ int mag_label_gtk(const char *text) {
 int scroll_pitch_label_gtk(const char *text) {
     return set_label(scroll_pitch, text);
 }
+void layer_label_gtk(const char *text) {
+    set_label(layer, text);
+}
 
 void install_hooks() {
     msgbox_hook = MsgBox;
@@ -86,11 +92,13 @@ void install_hooks() {
     screen_size_hook = gtk_screen_size;
     mag_label_hook = mag_label_gtk;
     scroll_pitch_label_hook = scroll_pitch_label_gtk;
+    layer_label_hook = layer_label_gtk;
     mouse_down_hook = Dravik_MouseDown;
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
+    choice_install();
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -207,6 +215,23 @@ void take_command_line(int argc, char **argv) {
     g_free(name);
 }
 
+// A drawing named on the command line is read by the reader of its
+// file-name part's extension. A file that exists but cannot be read leaves
+// the program untitled, so that Save cannot overwrite it; a missing file
+// keeps its name (a new drawing).
+void read_command_line_file(int argc) {
+    if (argc != 2) return;
+    const char *name = getFileName(static_cast<const char *>(NowFile));
+    std::size_t n = std::strlen(name);
+    if (n < 4 || (std::strcmp(name + n - 4, ".dvk") != 0 && std::strcmp(name + n - 4, ".DVK") != 0))
+        return;
+    StatusMsg("Reading DVK       ■□□□□□□");
+    if (dvkFileOpen(NowFile) == 1 || access(NowFile, F_OK) != 0) return;
+    gchar *untitled = g_strdup_printf("%s/NoName.dxf", dravik_user.CurrentPath);
+    if (path_copy(NowFile, sizeof NowFile, untitled) == 0) std::strcpy(NowFile, "NoName.dxf");
+    g_free(untitled);
+}
+
 bool toolkit_ready = false;
 
 }  // namespace
@@ -282,6 +307,7 @@ int app_startup(int argc, char **argv) {
 
     // 10, 11.
     take_command_line(argc, argv);
+    read_command_line_file(argc);
     SetTitle(NowFile);
     return 1;
 }
