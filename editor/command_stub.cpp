@@ -12,9 +12,6 @@ int cmd_save() {
     record("cmd_save");
     return stub_save_result;
 }
-int cmd_LayerSet() {
-    return record("cmd_LayerSet");
-}
 int mag_box_click() {
     return record("mag_box_click");
 }

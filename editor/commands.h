@@ -31,10 +31,15 @@ int cmd_Undo();
 int cmd_Redo();
 int cmd_redraw();
 
+// ---- setting dialogs and the ellipse input (commands/settings.cpp) ----
+int cmd_env_set();
+int cmd_print_set();
+int cmd_LayerSet();
+int cmd_Ellipse_Draw();
+
 // ---- not built yet (stand-ins) ----
 // cmd_save: 1 when it wrote the drawing, 0 when it did not.
 int cmd_save();
-int cmd_LayerSet();
 int mag_box_click();
 int fillet_box_click();
 int length_box_click();

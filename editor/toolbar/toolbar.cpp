@@ -128,7 +128,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
         cmd("Save", icon_save_xpm, not_make),                        // cmd_save
         cmd("Part Insert", icon_part_insert_xpm, not_make),          // cmd_parts_in
         cmd("Print", icon_print_xpm, not_make),                      // cmd_print
-        cmd("Printer Setting", icon_printer_setting_xpm, not_make),  // cmd_print_set
+        cmd("Printer Setting", icon_printer_setting_xpm, cmd_print_set),
         cmd("End", icon_end_xpm, not_make),                          // cmd_end
         space(),
         cmd("Undo", icon_undo_xpm, cmd_Undo),
@@ -147,7 +147,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
         press("View 4 [Left : Recovery] [Right : Save]", icon_view4_xpm, not_make_press, 5),
         press("View 5 [Left : Recovery] [Right : Save]", icon_view5_xpm, not_make_press, 6),
         space(),
-        cmd("Environment Setting", icon_env_set_xpm, not_make),  // cmd_env_set
+        cmd("Environment Setting", icon_env_set_xpm, cmd_env_set),
         cmd("Version Info", icon_version_xpm, not_make),         // cmd_version
         cmd("Help", icon_help_xpm, not_make),                    // cmd_help
         end(),
@@ -190,12 +190,12 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Chamfer", icon_chamfer_xpm, not_make),                   // cmd_Chamfering
         cmd("Continuation Line", icon_cont_line_xpm, not_make),       // cmd_cont_line
         cmd("Circle from three lines", icon_circle3l_xpm, not_make),  // cmd_3line
-        cmd("Ellipse", icon_ellipse_xpm, not_make),                   // cmd_Ellipse_Draw
+        cmd("Ellipse", icon_ellipse_xpm, cmd_Ellipse_Draw),
         space(),
         cmd("Rect Select", icon_rect_select_xpm, cmd_rect_select),
         cmd("Parallel", icon_parallel_xpm, not_make),             // cmd_parallel_copy
         cmd("Procession Copy", icon_grid_copy_xpm, not_make),     // cmd_grid_copy
-        cmd("Line Style Change", icon_line_style_xpm, not_make),  // cmd_line_style_change
+        cmd("Line Style Change", icon_line_style_xpm, cmd_line_style_change),
         cmd("Layer Move", icon_layer_move_xpm, cmd_layer_move),
         space(),
         cmd("Vertical Dimension", icon_dim_v_xpm, not_make),          // cmd_y_dimension

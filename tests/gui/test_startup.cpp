@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,7 +121,13 @@ TEST_F(Startup, BannerAndStatusRow) {
         left = a.x;
         if (z.command == nullptr) continue;
         stub_calls_clear();
+        const bool dialog = std::strcmp(z.command, "cmd_LayerSet") == 0;
+        if (dialog) gui_expect_dialog("LayerSetDialog", [](GtkWidget *d) { gui_click(d, "OK"); });
         gtk_button_clicked(GTK_BUTTON(widget));
+        if (dialog) {
+            EXPECT_EQ(gui_answers_left(), 0u);
+            continue;
+        }
         ASSERT_EQ(stub_calls.size(), 1u);
         EXPECT_EQ(stub_calls[0].name, z.command);
     }

@@ -63,7 +63,7 @@ std::vector<Row> out_mode1() {
         {"Save", H(not_make), 0},
         {"Part Insert", H(not_make), 0},
         {"Print", H(not_make), 0},
-        {"Printer Setting", H(not_make), 0},
+        {"Printer Setting", H(cmd_print_set), 0},
         {"End", H(not_make), 0},
         {nullptr, nullptr, 0},
         {"Undo", H(cmd_Undo), 0},
@@ -78,7 +78,7 @@ std::vector<Row> out_mode1() {
     };
     for (int i = 0; i < 6; i++) r.push_back({kView[i], P(not_make_press), i + 1});
     r.push_back({nullptr, nullptr, 0});
-    r.push_back({"Environment Setting", H(not_make), 0});
+    r.push_back({"Environment Setting", H(cmd_env_set), 0});
     r.push_back({"Version Info", H(not_make), 0});
     r.push_back({"Help", H(not_make), 0});
     return r;
@@ -119,12 +119,12 @@ std::vector<Row> in_mode2() {
         {"Chamfer", H(not_make), 0},
         {"Continuation Line", H(not_make), 0},
         {"Circle from three lines", H(not_make), 0},
-        {"Ellipse", H(not_make), 0},
+        {"Ellipse", H(cmd_Ellipse_Draw), 0},
         {nullptr, nullptr, 0},
         {"Rect Select", H(cmd_rect_select), 0},
         {"Parallel", H(not_make), 0},
         {"Procession Copy", H(not_make), 0},
-        {"Line Style Change", H(not_make), 0},
+        {"Line Style Change", H(cmd_line_style_change), 0},
         {"Layer Move", H(cmd_layer_move), 0},
         {nullptr, nullptr, 0},
         {"Vertical Dimension", H(not_make), 0},
