@@ -173,3 +173,22 @@ inline std::string file_bytes(const std::string &path) {
 inline std::string config_file() {
     return gui_home() + "/.dravik/dravikrc";
 }
+
+// 0xRRGGBB of pixel (x, y) of a widget drawn into an image surface of its
+// allocated size (through its own "draw" handlers).
+inline int drawn_pixel(GtkWidget *w, int x, int y) {
+    const int width = gtk_widget_get_allocated_width(w), height = gtk_widget_get_allocated_height(w);
+    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t *cr = cairo_create(s);
+    gtk_widget_draw(w, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int v = -1;
+    if (x >= 0 && y >= 0 && x < width && y < height) {
+        const unsigned char *p = cairo_image_surface_get_data(s) +
+                                 y * cairo_image_surface_get_stride(s) + 4 * x;
+        v = static_cast<int>(*reinterpret_cast<const uint32_t *>(p) & 0xFFFFFF);
+    }
+    cairo_surface_destroy(s);
+    return v;
+}
