@@ -195,6 +195,7 @@ int Line_set_dlg(int *style, int *color) {
     gtk_box_pack_start(GTK_BOX(vbox), bottom, FALSE, FALSE, 0);
     r.sample = area("sample", 100, 18, 0);
     g_signal_connect(r.sample, "draw", G_CALLBACK(draw_area_expose_event), &r);
+    gtk_widget_set_valign(r.sample, GTK_ALIGN_CENTER);
     gtk_box_pack_start(GTK_BOX(bottom), r.sample, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(bottom), gtk_separator_new(GTK_ORIENTATION_VERTICAL), FALSE, FALSE,
                        0);
