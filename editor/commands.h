@@ -19,9 +19,14 @@ int not_make();
 // presses); TRUE.
 gboolean not_make_press(GtkWidget *widget, GdkEventButton *event, gpointer data);
 
-// ---- mode starters, undo (commands/start.cpp) ----
+// ---- mode starters, undo, clipboard (commands/start.cpp) ----
 int cmd_select();
 int cmd_rect_select();
+int cmd_trim();
+int cmd_both_trim();
+int cmd_split();
+int cmd_fillet();
+int cmd_Chamfering();
 int cmd_select_chain();
 int cmd_select_chain2();
 int cmd_select_color();
@@ -29,6 +34,11 @@ int cmd_center();
 int cmd_point();
 int cmd_Undo();
 int cmd_Redo();
+// Cut and Copy need a selection; Cut deletes it only once the clip file
+// was written. Paste adds the clip file as one undo step.
+int cmd_cut();
+int cmd_copy();
+int cmd_paste();
 int cmd_redraw();
 
 // ---- setting dialogs and the ellipse input (commands/settings.cpp) ----

@@ -15,11 +15,13 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
 #include "editor/interaction/select_draw.h"
 #include "editor/interaction/select_edit.h"
 #include "editor/main_window.h"
+#include "exchange/dvk.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ namespace {
 const START_ROW start_table[] = {
     {"cmd_select", START_FRESH, 300, 0xB0F, MouseRet_Select},
     {"cmd_rect_select", START_FRESH, 310, 0xB0F, MouseRet_Rect},
+    {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},
+    {"cmd_both_trim", START_FRESH, 225, 0x80F, MouseRet_Trim},
+    {"cmd_split", START_FRESH, 260, 0x80F, MouseRet_Split},
+    {"cmd_fillet", START_FRESH, 270, 0xF, MouseRet_Fillet},
+    {"cmd_Chamfering", START_FRESH, 280, 0xF, MouseRet_Chamfering},
 };
 
 int first_call() {
@@ -141,6 +148,22 @@ int cmd_rect_select() {
     return start_select(start_row("cmd_rect_select"));
 }
 
+int cmd_trim() {
+    return start_command(start_row("cmd_trim"));
+}
+int cmd_both_trim() {
+    return start_command(start_row("cmd_both_trim"));
+}
+int cmd_split() {
+    return start_command(start_row("cmd_split"));
+}
+int cmd_fillet() {
+    return start_command(start_row("cmd_fillet"));
+}
+int cmd_Chamfering() {
+    return start_command(start_row("cmd_Chamfering"));
+}
+
 int cmd_select_chain() {
     arm(1, 0);
     return 1;
@@ -200,6 +223,30 @@ int cmd_Redo() {
     undo_buttun(1);
     undo_finish();
     return 1;
+}
+
+int cmd_cut() {
+    if (select_list_info.head == nullptr) {
+        hook_MsgBox("Dravik", _("Execute after selecting a diagram."), "", "OK", nullptr, nullptr);
+        return 0;
+    }
+    // Deleted only once the clip file holds it.
+    if (WriteClipFile() != 1) return 0;
+    return SelectDelete(drawing_area);
+}
+
+int cmd_copy() {
+    if (select_list_info.head == nullptr) {
+        hook_MsgBox("Dravik", _("Execute after selecting a diagram."), "", "OK", nullptr, nullptr);
+        return 0;
+    }
+    return WriteClipFile();
+}
+
+int cmd_paste() {
+    const int r = ReadClipFile();
+    Redraw();
+    return r;
 }
 
 int cmd_redraw() {
