@@ -103,14 +103,17 @@ bool field_real(GtkWidget *entry, const char *label, int rule, double *out) {
 
 bool field_float(GtkWidget *entry, const char *label, int rule, float *out) {
     double v = 0;
-    if (!read_value(text_of(entry), rule, &v) || std::fabs(v) > FLT_MAX ||
-        ((rule == FIELD_POSITIVE || rule == FIELD_RATIO) && static_cast<float>(v) <= 0)) {
-        // A positive value that single precision turns into 0 breaks the
-        // program just as 0 does.
+    bool ok = read_value(text_of(entry), rule, &v) && std::fabs(v) <= FLT_MAX;
+    const float f = static_cast<float>(v);
+    // A positive value that single precision turns into 0 breaks the
+    // program just as 0 does; milliseconds must still fit an int rounded.
+    if (ok && (rule == FIELD_POSITIVE || rule == FIELD_RATIO)) ok = f > 0;
+    if (ok && rule == FIELD_MILLIS) ok = f < 2147483648.0f;
+    if (!ok) {
         field_refuse(entry, label);
         return false;
     }
-    *out = static_cast<float>(v);
+    *out = f;
     return true;
 }
 

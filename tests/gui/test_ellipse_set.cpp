@@ -123,6 +123,7 @@ TEST_F(EllipseSet, Roads) {
     const Road roads[] = {
         {"OK", true}, {"Return", true}, {"KP_Enter", true}, {"CANCEL", false}, {"close", false},
     };
+    const std::string cfg = file_bytes(config_file());
     for (const Road &r : roads) {
         SCOPED_TRACE(r.how);
         const int undo = Undo_index;
@@ -133,6 +134,7 @@ TEST_F(EllipseSet, Roads) {
         if (r.added) {
             EXPECT_EQ(first_ellipse()->CX, 7);
         }
+        EXPECT_TRUE(file_bytes(config_file()) == cfg);
     }
 }
 

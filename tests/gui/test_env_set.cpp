@@ -208,8 +208,10 @@ TEST_F(EnvSet, EditedValues) {
         set_entry(d, "Company Name", "line\nbreak");
         set_entry(d, "CAD Data", "/tmp/cad");
         set_entry(d, "Length at the screen side", "250");
+        set_entry(d, "Diagram recognition distance", "4");
         gui_click(d, "OK");
     });
+    EXPECT_DOUBLE_EQ(DC, 4 / Mag) << "the pick aperture follows at once";
     EXPECT_EQ(dravik_system.Wait, 150);
     EXPECT_EQ(dravik_color.ColorMenu01, 0xFF0000);
     EXPECT_EQ(dravik_color.ColorMenu02, 0xFF0000);
@@ -285,6 +287,7 @@ TEST_F(EnvSet, RefusedEntries) {
         {"Length at the screen side", "1e-50", "100"},
         {"Blink Time (ms)", "-0.5", "0"},
         {"Blink Time (ms)", "3e9", "100"},
+        {"Blink Time (ms)", "2147483647.5", "100"},
         {"Window width", "0", "640"},
         {"Window height", "abc", "480"},
         {"Window mode", "99999999999", "0"},

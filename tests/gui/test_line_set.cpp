@@ -49,6 +49,7 @@ TEST_F(LineSet, Roads) {
         {"OK", 2, 0x00FF7F}, {"Return", 2, 0x00FF7F}, {"KP_Enter", 2, 0x00FF7F},
         {"close", 2, 0x00FF7F}, {"none", 1, 0xFFFFFF},
     };
+    const std::string cfg = file_bytes(config_file());
     for (const Road &r : roads) {
         SCOPED_TRACE(r.how);
         NowStyle = 1;
@@ -76,6 +77,7 @@ TEST_F(LineSet, Roads) {
         EXPECT_EQ(destroyed, 1);
         EXPECT_EQ(NowStyle, r.style);
         EXPECT_EQ(NowColor, r.color);
+        EXPECT_TRUE(file_bytes(config_file()) == cfg);
     }
     // Only the left button opens the dialog, and only a single press.
     press_box(3, nullptr);

@@ -55,6 +55,7 @@ TEST_F(Snap, Roads) {
         {"Chain", 1, 0x1B0D, 1, 0},     {"Chain One Way", 1, 0x1B0D, 2, 0},
         {"Color", 1, 0x1B0D, 0, 1},
     };
+    const std::string cfg = file_bytes(config_file());
     for (const Road &r : roads) {
         SCOPED_TRACE(r.how);
         cmd_select();
@@ -82,6 +83,7 @@ TEST_F(Snap, Roads) {
         EXPECT_EQ(DcObj, r.dc_obj);
         EXPECT_EQ(SelectChainFrag, r.chain);
         EXPECT_EQ(SelectColorFrag, r.color);
+        EXPECT_TRUE(file_bytes(config_file()) == cfg);
     }
 }
 
