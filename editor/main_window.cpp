@@ -225,10 +225,7 @@ void take_command_line(int argc, char **argv) {
 // keeps its name (a new drawing).
 void read_command_line_file(int argc) {
     if (argc != 2) return;
-    const char *name = getFileName(static_cast<const char *>(NowFile));
-    std::size_t n = std::strlen(name);
-    if (n < 4 || (std::strcmp(name + n - 4, ".dvk") != 0 && std::strcmp(name + n - 4, ".DVK") != 0))
-        return;
+    if (file_kind(NowFile) != FILE_KIND_DVK) return;
     StatusMsg("Reading DVK       ■□□□□□□");
     if (dvkFileOpen(NowFile) == 1 || access(NowFile, F_OK) != 0) return;
     gchar *untitled = g_strdup_printf("%s/NoName.dxf", dravik_user.CurrentPath);
@@ -256,6 +253,7 @@ void gtk_screen_size(int *width, int *height) {
 
 int app_startup(int argc, char **argv) {
     // 1. The toolkit sets the locale from the environment itself.
+    if (dravik_executable.empty()) find_executable(argc > 0 ? argv[0] : nullptr);
     if (!toolkit_ready) {
         gtk_init(&argc, &argv);
         toolkit_ready = true;
@@ -460,13 +458,8 @@ gboolean main_window_key_press(GtkWidget *, GdkEventKey *event, gpointer) {
 }
 
 gboolean main_window_delete_event(GtkWidget *, GdkEvent *, gpointer) {
-    if (Undo_index != 0) {
-        int r =
-            MsgBox("Dravik", _("A drawing is changed!"), _("Does it save?"), "Yes", "No", "Cancel");
-        if (r == -1) return TRUE;
-        // The window closes only when the drawing was written.
-        if (r == 1 && !cmd_save()) return TRUE;
-    }
+    // The window closes only when the drawing was written (or not to be).
+    if (!save_question()) return TRUE;
     ending();
     return FALSE;
 }

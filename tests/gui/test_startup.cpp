@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +15,6 @@
 #include "database/settings.h"
 #include "display/view.h"
 #include "editor/main_window.h"
-#include "editor/stub_record.h"
 #include "tests/gui/gui_harness.h"
 
 namespace {
@@ -97,16 +95,17 @@ TEST_F(Startup, BannerAndStatusRow) {
         GtkWidget *label;
         const char *text;
         int width;
-        const char *command;
+        const char *command;  // the dialog a click opens, answered by its button
+        const char *button;
     };
     const Item items[] = {
-        {mag, " Mag 1 ", 80, "mag_box_click"},
-        {layer, "Layer-1 [ 1 ]", 160, "cmd_LayerSet"},
-        {fillet, " R 10 ", 80, "fillet_box_click"},
-        {length, " L 50 ", 80, "length_box_click"},
-        {scroll_pitch, " SP 50 ", 80, "scroll_pitch_box_click"},
-        {MouseX, "x 0.000", 80, nullptr},
-        {MouseY, "y 0.000", 80, nullptr},
+        {mag, " Mag 1 ", 80, "InputBox", "CANCEL"},
+        {layer, "Layer-1 [ 1 ]", 160, "LayerSetDialog", "OK"},
+        {fillet, " R 10 ", 80, "InputBox", "CANCEL"},
+        {length, " L 50 ", 80, "InputBox", "CANCEL"},
+        {scroll_pitch, " SP 50 ", 80, "InputBox", "CANCEL"},
+        {MouseX, "x 0.000", 80, nullptr, nullptr},
+        {MouseY, "y 0.000", 80, nullptr, nullptr},
     };
     int left = -1;
     for (const Item &z : items) {
@@ -120,16 +119,9 @@ TEST_F(Startup, BannerAndStatusRow) {
         EXPECT_GT(a.x, left);
         left = a.x;
         if (z.command == nullptr) continue;
-        stub_calls_clear();
-        const bool dialog = std::strcmp(z.command, "cmd_LayerSet") == 0;
-        if (dialog) gui_expect_dialog("LayerSetDialog", [](GtkWidget *d) { gui_click(d, "OK"); });
+        gui_expect_dialog(z.command, [&](GtkWidget *d) { gui_click(d, z.button); });
         gtk_button_clicked(GTK_BUTTON(widget));
-        if (dialog) {
-            EXPECT_EQ(gui_answers_left(), 0u);
-            continue;
-        }
-        ASSERT_EQ(stub_calls.size(), 1u);
-        EXPECT_EQ(stub_calls[0].name, z.command);
+        EXPECT_EQ(gui_answers_left(), 0u);
     }
     GtkAllocation ly, row;
     gtk_widget_get_allocation(MouseY, &ly);
