@@ -1,4 +1,4 @@
-// Stand-ins until the file, view and mode commands are built: they record
+// Stand-ins until the file and status-row commands are built: they record
 // each call.
 #include "editor/commands.h"
 #include "editor/stub_record.h"
@@ -8,12 +8,6 @@ static int record(const char *name) {
     return 1;
 }
 
-int cmd_all_cancel() {
-    return record("cmd_all_cancel");
-}
-int cmd_delete() {
-    return record("cmd_delete");
-}
 int cmd_save() {
     record("cmd_save");
     return stub_save_result;

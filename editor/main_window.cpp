@@ -26,10 +26,11 @@
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/spawn.h"
-#include "editor/toolbar.h"
+#include "editor/toolbar/toolbar.h"
 #include "exchange/cam.h"
 
 #define DRAVIK_VERSION "0.9.6"
@@ -91,6 +92,7 @@ void install_hooks() {
     mouse_up_hook = Dravik_MouseUp;
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
+    choice_install();
 }
 
 // ---- layout -----------------------------------------------------------------
