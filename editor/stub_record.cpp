@@ -2,7 +2,6 @@
 #include "editor/stub_record.h"
 
 std::vector<STUB_CALL> stub_calls;
-int stub_save_result = 1;
 
 void stub_calls_clear() {
     stub_calls.clear();

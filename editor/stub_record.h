@@ -1,6 +1,6 @@
 // Recording stand-ins for the mouse state machine and the commands that are
 // not built yet: each call is appended to stub_calls, so tests can check the
-// routing of events and keys. cmd_save answers stub_save_result.
+// routing of events and keys.
 #pragma once
 
 #include <string>
@@ -12,7 +12,6 @@ struct STUB_CALL {
 };
 
 extern std::vector<STUB_CALL> stub_calls;
-extern int stub_save_result;
 void stub_calls_clear();
 int stub_count(const char *name);
 

@@ -122,14 +122,14 @@ GtkWidget *build(GtkWidget *window, GtkOrientation orientation,
 // they will call is named beside each).
 std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
     return {
-        cmd("New", icon_new_xpm, not_make),                          // cmd_New
-        cmd("Open", icon_open_xpm, not_make),                        // cmd_open
-        cmd("Save As", icon_save_as_xpm, not_make),                  // cmd_rename
-        cmd("Save", icon_save_xpm, not_make),                        // cmd_save
+        cmd("New", icon_new_xpm, cmd_New),
+        cmd("Open", icon_open_xpm, cmd_open),
+        cmd("Save As", icon_save_as_xpm, cmd_rename),
+        cmd("Save", icon_save_xpm, cmd_save),
         cmd("Part Insert", icon_part_insert_xpm, not_make),          // cmd_parts_in
-        cmd("Print", icon_print_xpm, not_make),                      // cmd_print
-        cmd("Printer Setting", icon_printer_setting_xpm, not_make),  // cmd_print_set
-        cmd("End", icon_end_xpm, not_make),                          // cmd_end
+        cmd("Print", icon_print_xpm, cmd_print),
+        cmd("Printer Setting", icon_printer_setting_xpm, cmd_print_set),
+        cmd("End", icon_end_xpm, cmd_end),
         space(),
         cmd("Undo", icon_undo_xpm, cmd_Undo),
         cmd("Redo", icon_redo_xpm, cmd_Redo),
@@ -140,16 +140,16 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
         space(),
         cmd("Redraw", icon_redraw_xpm, cmd_redraw),
         cmd("View Center", icon_view_center_xpm, cmd_center),
-        press("View 0 [Left : Recovery] [Right : Save]", icon_view0_xpm, not_make_press, 1),
-        press("View 1 [Left : Recovery] [Right : Save]", icon_view1_xpm, not_make_press, 2),
-        press("View 2 [Left : Recovery] [Right : Save]", icon_view2_xpm, not_make_press, 3),
-        press("View 3 [Left : Recovery] [Right : Save]", icon_view3_xpm, not_make_press, 4),
-        press("View 4 [Left : Recovery] [Right : Save]", icon_view4_xpm, not_make_press, 5),
-        press("View 5 [Left : Recovery] [Right : Save]", icon_view5_xpm, not_make_press, 6),
+        press("View 0 [Left : Recovery] [Right : Save]", icon_view0_xpm, cmd_view, 1),
+        press("View 1 [Left : Recovery] [Right : Save]", icon_view1_xpm, cmd_view, 2),
+        press("View 2 [Left : Recovery] [Right : Save]", icon_view2_xpm, cmd_view, 3),
+        press("View 3 [Left : Recovery] [Right : Save]", icon_view3_xpm, cmd_view, 4),
+        press("View 4 [Left : Recovery] [Right : Save]", icon_view4_xpm, cmd_view, 5),
+        press("View 5 [Left : Recovery] [Right : Save]", icon_view5_xpm, cmd_view, 6),
         space(),
-        cmd("Environment Setting", icon_env_set_xpm, not_make),  // cmd_env_set
-        cmd("Version Info", icon_version_xpm, not_make),         // cmd_version
-        cmd("Help", icon_help_xpm, not_make),                    // cmd_help
+        cmd("Environment Setting", icon_env_set_xpm, cmd_env_set),
+        cmd("Version Info", icon_version_xpm, cmd_version),
+        cmd("Help", icon_help_xpm, cmd_help),
         end(),
     };
 }
@@ -177,7 +177,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
         cmd("Text", icon_text_xpm, not_make),                        // cmd_at_dimension
         space(),
         cmd("CAM", icon_cam_xpm, not_make),                  // cmd_profile
-        cmd("Outside Process", icon_outside_xpm, not_make),  // cmd_outside_process
+        cmd("Outside Process", icon_outside_xpm, cmd_outside_process),
         end(),
     };
 }
@@ -190,12 +190,12 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Chamfer", icon_chamfer_xpm, not_make),                   // cmd_Chamfering
         cmd("Continuation Line", icon_cont_line_xpm, not_make),       // cmd_cont_line
         cmd("Circle from three lines", icon_circle3l_xpm, not_make),  // cmd_3line
-        cmd("Ellipse", icon_ellipse_xpm, not_make),                   // cmd_Ellipse_Draw
+        cmd("Ellipse", icon_ellipse_xpm, cmd_Ellipse_Draw),
         space(),
         cmd("Rect Select", icon_rect_select_xpm, cmd_rect_select),
         cmd("Parallel", icon_parallel_xpm, not_make),             // cmd_parallel_copy
         cmd("Procession Copy", icon_grid_copy_xpm, not_make),     // cmd_grid_copy
-        cmd("Line Style Change", icon_line_style_xpm, not_make),  // cmd_line_style_change
+        cmd("Line Style Change", icon_line_style_xpm, cmd_line_style_change),
         cmd("Layer Move", icon_layer_move_xpm, cmd_layer_move),
         space(),
         cmd("Vertical Dimension", icon_dim_v_xpm, not_make),          // cmd_y_dimension

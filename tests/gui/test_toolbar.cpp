@@ -57,14 +57,14 @@ const char *const kView[6] = {
 // The tables as they stand: a command not built yet is on not_make.
 std::vector<Row> out_mode1() {
     std::vector<Row> r = {
-        {"New", H(not_make), 0},
-        {"Open", H(not_make), 0},
-        {"Save As", H(not_make), 0},
-        {"Save", H(not_make), 0},
+        {"New", H(cmd_New), 0},
+        {"Open", H(cmd_open), 0},
+        {"Save As", H(cmd_rename), 0},
+        {"Save", H(cmd_save), 0},
         {"Part Insert", H(not_make), 0},
-        {"Print", H(not_make), 0},
-        {"Printer Setting", H(not_make), 0},
-        {"End", H(not_make), 0},
+        {"Print", H(cmd_print), 0},
+        {"Printer Setting", H(cmd_print_set), 0},
+        {"End", H(cmd_end), 0},
         {nullptr, nullptr, 0},
         {"Undo", H(cmd_Undo), 0},
         {"Redo", H(cmd_Redo), 0},
@@ -76,11 +76,11 @@ std::vector<Row> out_mode1() {
         {"Redraw", H(cmd_redraw), 0},
         {"View Center", H(cmd_center), 0},
     };
-    for (int i = 0; i < 6; i++) r.push_back({kView[i], P(not_make_press), i + 1});
+    for (int i = 0; i < 6; i++) r.push_back({kView[i], P(cmd_view), i + 1});
     r.push_back({nullptr, nullptr, 0});
-    r.push_back({"Environment Setting", H(not_make), 0});
-    r.push_back({"Version Info", H(not_make), 0});
-    r.push_back({"Help", H(not_make), 0});
+    r.push_back({"Environment Setting", H(cmd_env_set), 0});
+    r.push_back({"Version Info", H(cmd_version), 0});
+    r.push_back({"Help", H(cmd_help), 0});
     return r;
 }
 
@@ -107,32 +107,22 @@ std::vector<Row> in_mode1() {
         {"Text", H(not_make), 0},
         {nullptr, nullptr, 0},
         {"CAM", H(not_make), 0},
-        {"Outside Process", H(not_make), 0},
+        {"Outside Process", H(cmd_outside_process), 0},
     };
 }
 
 std::vector<Row> in_mode2() {
     return {
-        {"Cancel", H(cmd_all_cancel), 0},
-        {"Divide", H(not_make), 0},
-        {"Trim two", H(not_make), 0},
-        {"Chamfer", H(not_make), 0},
-        {"Continuation Line", H(not_make), 0},
-        {"Circle from three lines", H(not_make), 0},
-        {"Ellipse", H(not_make), 0},
-        {nullptr, nullptr, 0},
-        {"Rect Select", H(cmd_rect_select), 0},
-        {"Parallel", H(not_make), 0},
-        {"Procession Copy", H(not_make), 0},
-        {"Line Style Change", H(not_make), 0},
-        {"Layer Move", H(cmd_layer_move), 0},
-        {nullptr, nullptr, 0},
-        {"Vertical Dimension", H(not_make), 0},
-        {"Angle Dimension", H(not_make), 0},
-        {"Diameter Dimension", H(not_make), 0},
-        {"Drawer Line Dimension", H(not_make), 0},
-        {"Edit Dimension", H(not_make), 0},
-        {nullptr, nullptr, 0},
+        {"Cancel", H(cmd_all_cancel), 0},       {"Divide", H(not_make), 0},
+        {"Trim two", H(not_make), 0},           {"Chamfer", H(not_make), 0},
+        {"Continuation Line", H(not_make), 0},  {"Circle from three lines", H(not_make), 0},
+        {"Ellipse", H(cmd_Ellipse_Draw), 0},    {nullptr, nullptr, 0},
+        {"Rect Select", H(cmd_rect_select), 0}, {"Parallel", H(not_make), 0},
+        {"Procession Copy", H(not_make), 0},    {"Line Style Change", H(cmd_line_style_change), 0},
+        {"Layer Move", H(cmd_layer_move), 0},   {nullptr, nullptr, 0},
+        {"Vertical Dimension", H(not_make), 0}, {"Angle Dimension", H(not_make), 0},
+        {"Diameter Dimension", H(not_make), 0}, {"Drawer Line Dimension", H(not_make), 0},
+        {"Edit Dimension", H(not_make), 0},     {nullptr, nullptr, 0},
         {"NC Drawing", H(not_make), 0},
     };
 }
@@ -436,7 +426,7 @@ TEST_F(Toolbar, PressButtonsAndRadioGroups) {
     gtk_widget_destroy(win);
 }
 
-// An unbuilt command's button, clicked or pressed, shows the placeholder box.
+// An unbuilt command's button shows the placeholder box.
 TEST_F(Toolbar, UnbuiltButtonsShowNotMake) {
     std::vector<GtkWidget *> bars = toolbars();
     std::vector<std::string> seen;
@@ -446,10 +436,10 @@ TEST_F(Toolbar, UnbuiltButtonsShowNotMake) {
             EXPECT_NE(gui_find(d, "OK"), nullptr);
             gui_click(d, "OK");
         });
-    g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 1), "clicked");  // Open
-    GtkWidget *view2 =
-        gtk_bin_get_child(GTK_BIN(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 20)));
-    press_on(view2, 1);
+    g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 4),
+                          "clicked");  // Part Insert
+    g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 6),
+                          "clicked");  // Printer Setting
     EXPECT_EQ(seen, (std::vector<std::string>{"Dravik", "Dravik"}));
     EXPECT_EQ(gui_answers_left(), 0u);
 
