@@ -440,7 +440,8 @@ TEST_F(Dim, PreviewThenCancelAndNewCommand) {
     move_to(3, 6);
     move_to(4, 7);
     EXPECT_STRNE(Dim_old.Text, "");
-    cmd_all_cancel();
+    gui_send_key(MainWindow, GDK_KEY_Escape);
+    EXPECT_EQ(mode, 0);
     EXPECT_STREQ(Dim_old.Text, "");
     EXPECT_EQ(Dim_old.AssistLine, nullptr);
     cmd_y_dimension();
