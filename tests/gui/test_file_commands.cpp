@@ -414,7 +414,7 @@ TEST_F(FileCommands, BrokenFileChangesNothing) {
 TEST_F(FileCommands, OpenByExtension) {
     const std::string sample = home("sample.dvk");
     write_sample(sample);
-    for (const char *name : {"a.dxf", "a.dvk.bak"}) {
+    for (const char *name : {"a.dxf", "a.dvk.txt"}) {
         const std::string path = home(name);
         std::ofstream(path, std::ios::binary) << slurp(sample);
     }
@@ -430,12 +430,12 @@ TEST_F(FileCommands, OpenByExtension) {
     EXPECT_STREQ(NowFile, home("now.dvk").c_str());
 
     boxes_seen().clear();
-    answer_file(home("a.dvk.bak"));
+    answer_file(home("a.dvk.txt"));
     EXPECT_EQ(cmd_open(), 1);
     EXPECT_TRUE(boxes_seen().empty());
     ASSERT_EQ(list_count(cad_list_info), 1);
     EXPECT_DOUBLE_EQ(static_cast<CAD *>(cad_list_info.head->data)->SX, 0);  // not read
-    EXPECT_STREQ(NowFile, home("a.dvk.bak").c_str());
+    EXPECT_STREQ(NowFile, home("a.dvk.txt").c_str());
 }
 
 // The proposal of Open: the folder of an untitled drawing, else the file.
