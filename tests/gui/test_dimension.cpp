@@ -2,6 +2,7 @@
 // on a worked fixture, refused picks, the radius rules, the leader and text
 // dialogs, edit dimension with Undo, and long runs for the leak checker.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -469,6 +470,44 @@ TEST_F(Dim, ManyInARow) {
     EXPECT_EQ(dimension_list_num(&dimension_list_info), 500);
     EXPECT_EQ(Undo_index, undo + 500);
     expect_clean(undo + 499);
+}
+
+TEST_F(Dim, StartsPrepareDimNow) {
+    struct Case {
+        int (*start)();
+        int mode, type;
+        bool text_emptied;
+    };
+    const Case cases[] = {
+        {cmd_x_dimension, 510, 10, false}, {cmd_y_dimension, 520, 20, false},
+        {cmd_p_dimension, 530, 30, false}, {cmd_r_dimension, 540, 40, true},
+        {cmd_d_dimension, 550, 50, true},  {cmd_a_dimension, 560, 60, false},
+        {cmd_pt_dimension, 570, 70, false},
+    };
+    const DIMENSION_SET &d = dravik_dimension;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::strcpy(Dim_now.Text, "old");
+        std::strcpy(Dim_now.UpperText, "+1");
+        Dim_now.AssistLine = static_cast<ASSISTLINE *>(std::calloc(2, sizeof(ASSISTLINE)));
+        Dim_now.index = 2;
+        Dim_now.Layer = 77;
+        c.start();
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(DcObj, 0x71);
+        EXPECT_EQ(Dim_now.Type, c.type);
+        EXPECT_EQ(Dim_now.Layer, NowLayer);
+        EXPECT_EQ(Dim_now.Color, dravik_color.DimensionColor);
+        EXPECT_EQ(Dim_now.Color2, dravik_color.DimensionColor);
+        EXPECT_EQ(Dim_now.DrawType, 2);
+        EXPECT_EQ(Dim_now.FontHeight, d.Font_height);
+        EXPECT_FLOAT_EQ(Dim_now.FontSpace, d.Font_height / 9 * d.Font_space);
+        EXPECT_FLOAT_EQ(Dim_now.SpaceUnder, d.Font_height / 9 * d.Font_space_line);
+        EXPECT_STREQ(Dim_now.UpperText, "");
+        EXPECT_STREQ(Dim_now.Text, c.text_emptied ? "" : "old");
+        EXPECT_EQ(Dim_now.AssistLine, nullptr) << "released";
+        EXPECT_EQ(Dim_now.index, 0);
+    }
 }
 
 }  // namespace
