@@ -26,6 +26,7 @@
 #include "editor/app_css.h"
 #include "editor/commands.h"
 #include "editor/commands/dimension.h"
+#include "editor/commands/draw.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
@@ -103,6 +104,7 @@ void install_hooks() {
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
     dimension_install();
+    draw_install();
     trim_install();
 }
 

@@ -16,6 +16,7 @@
 #include "display/view.h"
 #include "editor/commands.h"
 #include "editor/commands/dimension.h"
+#include "editor/commands/draw.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -40,6 +41,10 @@ const START_ROW start_table[] = {
     {"cmd_hd_dimension", START_TEXT, 580, 0x71, MouseRet_DimensionHD},
     {"cmd_at_dimension", START_TEXT, 590, 0x71, MouseRet_DimensionAT},
     {"cmd_edt_dimension", START_FRESH, 610, 0x100, MouseRet_DimensionEDT},
+    {"cmd_draw", START_FRESH, 200, 0x80F, MouseRet_Draw},
+    {"cmd_3point", START_FRESH, 230, 0x1, MouseRet_3P_Circle},
+    {"cmd_3line", START_FRESH, 240, 0x2, MouseRet_3L_Circle},
+    {"cmd_cont_line", START_FRESH, 250, 0xF, MouseRet_ContLine},
     {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},
     {"cmd_both_trim", START_FRESH, 225, 0x80F, MouseRet_Trim},
     {"cmd_split", START_FRESH, 260, 0x80F, MouseRet_Split},
