@@ -134,7 +134,7 @@ std::vector<Row> in_mode2() {
         {"Drawer Line Dimension", H(cmd_hd_dimension), 0},
         {"Edit Dimension", H(cmd_edt_dimension), 0},
         {nullptr, nullptr, 0},
-        {"NC Drawing", H(not_make), 0},
+        {"NC Drawing", H(cmd_NcDraw), 0},
     };
 }
 
