@@ -42,6 +42,18 @@ int cmd_cut();
 int cmd_copy();
 int cmd_paste();
 int cmd_redraw();
+// The dimension commands (modes 510 to 610; their handlers are in
+// commands/dimension.cpp).
+int cmd_x_dimension();
+int cmd_y_dimension();
+int cmd_p_dimension();
+int cmd_r_dimension();
+int cmd_d_dimension();
+int cmd_a_dimension();
+int cmd_pt_dimension();
+int cmd_hd_dimension();
+int cmd_at_dimension();
+int cmd_edt_dimension();
 
 // ---- setting dialogs and the ellipse input (commands/settings.cpp) ----
 int cmd_env_set();

@@ -26,6 +26,7 @@
 #include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
+#include "editor/commands/dimension.h"
 #include "editor/commands/draw.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
@@ -103,6 +104,7 @@ void install_hooks() {
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
+    dimension_install();
     draw_install();
     trim_install();
 }

@@ -138,7 +138,7 @@ bool parse_block(const char *line, const NC_BLOCK &p, NC_BLOCK &b) {
     b.cx = b.cy = 0;
     if (b.motion == 2 || b.motion == 3) {
         if (b.i != 0 || b.j != 0) {
-            b.r = sg(std::sqrt(b.i * b.i + b.j * b.j), 6);
+            b.r = sg(std::hypot(b.i, b.j), 6);
             b.cx = sg(p.x, 6) + sg(b.i, 6);
             b.cy = sg(p.y, 6) + sg(b.j, 6);
         } else if (b.r != 0 && b.draw) {
@@ -147,6 +147,12 @@ bool parse_block(const char *line, const NC_BLOCK &p, NC_BLOCK &b) {
                 return false;
             }
             b.r = std::fabs(b.r);
+        }
+        // Words near the limits of a double can leave no usable circle.
+        if (!std::isfinite(b.cx) || !std::isfinite(b.cy) || !std::isfinite(b.r)) {
+            b.cx = b.cy = b.r = 0;
+            b.draw = 0;
+            return false;
         }
     }
     return true;

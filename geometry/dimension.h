@@ -20,13 +20,8 @@
 #pragma once
 
 #include "database/cad.h"
+#include "geometry/picpoint.h"
 
-// The picked points: point i is (x[i], y[i]), counted from 1; element 0 is
-// never used.
-struct PICPOINT {
-    double x[7];
-    double y[7];
-};
 
 // Keeps a text upright: the angle is brought into 0..360; when
 // 90 < angle <= 270 it is turned by 180 and StartPoint 0 <-> 2, 10 <-> 12.

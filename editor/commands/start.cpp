@@ -15,6 +15,7 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/dimension.h"
 #include "editor/commands/draw.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
@@ -30,6 +31,16 @@ namespace {
 const START_ROW start_table[] = {
     {"cmd_select", START_FRESH, 300, 0xB0F, MouseRet_Select},
     {"cmd_rect_select", START_FRESH, 310, 0xB0F, MouseRet_Rect},
+    {"cmd_x_dimension", START_DIMENSION, 510, 0x71, MouseRet_DimensionX},
+    {"cmd_y_dimension", START_DIMENSION, 520, 0x71, MouseRet_DimensionY},
+    {"cmd_p_dimension", START_DIMENSION, 530, 0x71, MouseRet_DimensionP},
+    {"cmd_r_dimension", START_DIMENSION, 540, 0x71, MouseRet_DimensionR},
+    {"cmd_d_dimension", START_DIMENSION, 550, 0x71, MouseRet_DimensionD},
+    {"cmd_a_dimension", START_DIMENSION, 560, 0x71, MouseRet_DimensionA},
+    {"cmd_pt_dimension", START_DIMENSION, 570, 0x71, MouseRet_DimensionPT},
+    {"cmd_hd_dimension", START_TEXT, 580, 0x71, MouseRet_DimensionHD},
+    {"cmd_at_dimension", START_TEXT, 590, 0x71, MouseRet_DimensionAT},
+    {"cmd_edt_dimension", START_FRESH, 610, 0x100, MouseRet_DimensionEDT},
     {"cmd_draw", START_FRESH, 200, 0x80F, MouseRet_Draw},
     {"cmd_3point", START_FRESH, 230, 0x1, MouseRet_3P_Circle},
     {"cmd_3line", START_FRESH, 240, 0x2, MouseRet_3L_Circle},
@@ -134,7 +145,16 @@ int start_needs_selection(const START_ROW *row) {
 
 int start_command(const START_ROW *row) {
     if (row == nullptr) return 0;
-    return row->kind == START_NEEDS_SELECTION ? start_needs_selection(row) : start_fresh(row);
+    switch (row->kind) {
+        case START_NEEDS_SELECTION:
+            return start_needs_selection(row);
+        case START_DIMENSION:
+            return start_dimension(row);
+        case START_TEXT:
+            return start_text(row);
+        default:
+            return start_fresh(row);
+    }
 }
 
 int cmd_all_cancel() {
@@ -228,6 +248,37 @@ int cmd_Redo() {
     undo_buttun(1);
     undo_finish();
     return 1;
+}
+
+int cmd_x_dimension() {
+    return start_command(start_row("cmd_x_dimension"));
+}
+int cmd_y_dimension() {
+    return start_command(start_row("cmd_y_dimension"));
+}
+int cmd_p_dimension() {
+    return start_command(start_row("cmd_p_dimension"));
+}
+int cmd_r_dimension() {
+    return start_command(start_row("cmd_r_dimension"));
+}
+int cmd_d_dimension() {
+    return start_command(start_row("cmd_d_dimension"));
+}
+int cmd_a_dimension() {
+    return start_command(start_row("cmd_a_dimension"));
+}
+int cmd_pt_dimension() {
+    return start_command(start_row("cmd_pt_dimension"));
+}
+int cmd_hd_dimension() {
+    return start_command(start_row("cmd_hd_dimension"));
+}
+int cmd_at_dimension() {
+    return start_command(start_row("cmd_at_dimension"));
+}
+int cmd_edt_dimension() {
+    return start_command(start_row("cmd_edt_dimension"));
 }
 
 int cmd_cut() {

@@ -13,6 +13,10 @@ enum START_KIND {
     // Refused with a message on an empty selection; else the selection is
     // kept, CopyFrag takes its size, then handler, mask, mode, first call.
     START_NEEDS_SELECTION = 2,
+    // A fresh start with Dim_now prepared for the kind of the mode.
+    START_DIMENSION = 3,
+    // The leader and text start: the Text Setting dialog first.
+    START_TEXT = 4,
 };
 
 #define START_KEEP_MASK (-1)  // the row leaves DcObj as it is

@@ -12,6 +12,7 @@
 #include "display/gtk/drawing_area.h"
 #include "display/repaint.h"
 #include "display/view.h"
+#include "editor/interaction/dimension_preview.h"
 #include "editor/interaction/pick.h"
 #include "editor/interaction/select_draw.h"
 #include "editor/interaction/state.h"
@@ -180,6 +181,7 @@ int Dravik_MouseMove(GtkWidget *w, int button, int, int x, int y) {
             queue_redisplay(w);
         }
     }
+    dimension_preview(w, x, y);
     return 1;
 }
 

@@ -171,11 +171,11 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
         cmd("Scaling", icon_scaling_xpm, not_make),  // cmd_scaling
         cmd("Layer Copy", icon_layer_copy_xpm, cmd_layer_copy),
         space(),
-        cmd("Horizontal Dimension", icon_dim_h_xpm, not_make),       // cmd_x_dimension
-        cmd("Distance Dimension", icon_dim_dist_xpm, not_make),      // cmd_p_dimension
-        cmd("Radius Dimansion", icon_dim_radius_xpm, not_make),      // cmd_r_dimension
-        cmd("Coordinates Dimension", icon_dim_coord_xpm, not_make),  // cmd_pt_dimension
-        cmd("Text", icon_text_xpm, not_make),                        // cmd_at_dimension
+        cmd("Horizontal Dimension", icon_dim_h_xpm, cmd_x_dimension),
+        cmd("Distance Dimension", icon_dim_dist_xpm, cmd_p_dimension),
+        cmd("Radius Dimansion", icon_dim_radius_xpm, cmd_r_dimension),
+        cmd("Coordinates Dimension", icon_dim_coord_xpm, cmd_pt_dimension),
+        cmd("Text", icon_text_xpm, cmd_at_dimension),
         space(),
         cmd("CAM", icon_cam_xpm, not_make),                  // cmd_profile
         cmd("Outside Process", icon_outside_xpm, cmd_outside_process),
@@ -199,11 +199,11 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Line Style Change", icon_line_style_xpm, cmd_line_style_change),
         cmd("Layer Move", icon_layer_move_xpm, cmd_layer_move),
         space(),
-        cmd("Vertical Dimension", icon_dim_v_xpm, not_make),          // cmd_y_dimension
-        cmd("Angle Dimension", icon_dim_angle_xpm, not_make),         // cmd_a_dimension
-        cmd("Diameter Dimension", icon_dim_diam_xpm, not_make),       // cmd_d_dimension
-        cmd("Drawer Line Dimension", icon_dim_leader_xpm, not_make),  // cmd_hd_dimension
-        cmd("Edit Dimension", icon_dim_edit_xpm, not_make),           // cmd_edt_dimension
+        cmd("Vertical Dimension", icon_dim_v_xpm, cmd_y_dimension),
+        cmd("Angle Dimension", icon_dim_angle_xpm, cmd_a_dimension),
+        cmd("Diameter Dimension", icon_dim_diam_xpm, cmd_d_dimension),
+        cmd("Drawer Line Dimension", icon_dim_leader_xpm, cmd_hd_dimension),
+        cmd("Edit Dimension", icon_dim_edit_xpm, cmd_edt_dimension),
         space(),
         cmd("NC Drawing", icon_nc_draw_xpm, cmd_NcDraw),
         end(),

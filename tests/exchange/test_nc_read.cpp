@@ -163,7 +163,9 @@ TEST_F(NcRead, BadFilesNeverHangNorDrawNonsense) {
     for (int k = 0; k < 100000; k++) many += (k % 2) ? "G01X1Y1\n" : "G01X0Y0\n";
     std::string binary;
     for (int k = 0; k < 4096; k++) binary += static_cast<char>((k * 37) & 0xFF);
-    const std::string programs[] = {huge_number, long_line, many, binary, "G02R-5X", "(((((", "G03X1Y1R0.0001\n"};
+    std::string huge_arc = "G01X10\nG03X0Y10I1J" + std::string(250, '8') + "\n";
+    const std::string programs[] = {huge_number, long_line, many,    binary, "G02R-5X", "(((((",
+                                    "G03X1Y1R0.0001\n", huge_arc};
     for (const std::string &p : programs) {
         cad_list_all_free(&cad_list_info);
         undo_list_all_free();
