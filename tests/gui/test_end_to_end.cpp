@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "database/lists.h"
 #include "database/settings.h"
 #include "database/undo.h"
+#include "display/font.h"
 #include "display/gtk/drawing_area.h"
 #include "display/view.h"
 #include "editor/commands.h"
@@ -145,11 +147,38 @@ std::vector<std::vector<double>> geometry() {
     return v;
 }
 
-void expect_same_geometry(const std::vector<std::vector<double>> &a,
-                          const std::vector<std::vector<double>> &b) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); i++)
-        for (size_t k = 0; k < a[i].size(); k++) EXPECT_NEAR(a[i][k], b[i][k], 1e-6) << i;
+// Every shape of before is among those of after.
+void expect_all_kept(const std::vector<std::vector<double>> &after,
+                     const std::vector<std::vector<double>> &before) {
+    for (const std::vector<double> &b : before) {
+        bool found = false;
+        for (const std::vector<double> &a : after) {
+            bool same = true;
+            for (size_t k = 0; k < b.size() && same; k++) same = std::fabs(a[k] - b[k]) < 1e-6;
+            found = found || same;
+        }
+        EXPECT_TRUE(found) << "code " << b[0] << " at " << b[1] << ", " << b[2];
+    }
+}
+
+// The dimension records, field by field as the file keeps them.
+std::vector<std::string> dimensions() {
+    std::vector<std::string> v;
+    for (CAD_LIST *p = dimension_list_info.head; p != nullptr; p = p->next) {
+        const DIMENSION *d = static_cast<const DIMENSION *>(p->data);
+        std::ostringstream o;
+        o << d->Type << " " << d->Text << " " << d->Angle << " " << d->SearchPointX << " "
+          << d->SearchPointY << " " << d->StartPoint << " " << d->HorizontalAlign << " "
+          << d->VerticalAlign << " " << d->Layer << " " << d->Color << " " << d->Color2 << " "
+          << d->index;
+        for (int i = 0; i < d->index; i++) {
+            const ASSISTLINE &a = d->AssistLine[i];
+            o << " | " << a.defin << " " << a.sx << " " << a.sy << " " << a.ex << " " << a.ey
+              << " " << a.cx << " " << a.cy << " " << a.r;
+        }
+        v.push_back(o.str());
+    }
+    return v;
 }
 
 bool has_point(double x, double y) {
@@ -184,6 +213,16 @@ bool has_arc(double cx, double cy, double r) {
         if (std::get<0>(e) == CAD_ARC && std::fabs(std::get<8>(e) - cx) < 1e-9 &&
             std::fabs(std::get<9>(e) - cy) < 1e-9 && std::fabs(std::get<10>(e) - r) < 1e-9)
             return true;
+    return false;
+}
+
+// The glyph of c is on the font list and is not the "?" box drawn for a
+// character no font file holds.
+bool glyph_from_file(const char *c) {
+    for (FONT_LIST *p = font_list_info.head; p != nullptr; p = p->next) {
+        const FONT *f = p->data;
+        if (std::strcmp(f->CHAR, c) == 0) return !(f->index == 15 && f->width == 4.8);
+    }
     return false;
 }
 
@@ -339,7 +378,30 @@ TEST_F(Road, AsAUserMeetsIt) {
     EVENTUALLY(has_line(60, 25, 60, 50));
     press("Cancel");
     shot("fillet");
+
+    // A horizontal dimension between two corners of the frame, placed above
+    // it; its text is drawn with the shipped font, not with placeholders.
+    press("Horizontal Dimension");
+    click_world_at(20, 50);
+    click_world_at(60, 50);
+    {
+        const int x = ToDeviceX(40) - dravik_system.AreaWidth,
+                  y = ToDeviceY(70) - dravik_system.AreaHeight;
+        gui_real_motion(x, y);
+        gui_pump(50);
+        click_at(x, y, 3);
+    }
+    EVENTUALLY(dimension_list_info.head != nullptr);
+    if (dimension_list_info.head != nullptr) {
+        const DIMENSION *d = static_cast<const DIMENSION *>(dimension_list_info.head->data);
+        EXPECT_STREQ(d->Text, "40");
+        EXPECT_GT(d->StrokeNum, 0);
+    }
+    EXPECT_TRUE(glyph_from_file("4") && glyph_from_file("0"));
+    press("Cancel");
+    shot("dimension");
     const std::vector<Entity> drawn = entities();
+    const std::vector<std::string> dims = dimensions();
 
     // Save As a native file; Open of it: the same entities, the journal empty.
     const std::string dvk = home("road.dvk");
@@ -353,13 +415,15 @@ TEST_F(Road, AsAUserMeetsIt) {
     answer_file(dvk);
     press("Open");
     EXPECT_EQ(entities(), drawn);
+    EXPECT_EQ(dimensions(), dims);
     EXPECT_EQ(Undo_index, 0);
     EXPECT_FALSE(undo_sensitive());
     EXPECT_NE(std::string(gtk_window_get_title(GTK_WINDOW(MainWindow))).find(dvk),
               std::string::npos);
     shot("native_open");
 
-    // Save As DXF and Open of it: the same geometry.
+    // Save As DXF and Open of it: the same geometry (the dimension comes back
+    // as the lines it is drawn with).
     const std::vector<std::vector<double>> shapes = geometry();
     const std::string dxf = home("road.dxf");
     answer_file(dxf);
@@ -368,7 +432,8 @@ TEST_F(Road, AsAUserMeetsIt) {
     EXPECT_EQ(slurp(dxf).compare(0, 11, "  0\nSECTION"), 0);
     answer_file(dxf);
     press("Open");
-    expect_same_geometry(geometry(), shapes);
+    expect_all_kept(geometry(), shapes);
+    EXPECT_GT(geometry().size(), shapes.size());
     EXPECT_EQ(Undo_index, 0);
     shot("dxf_open");
 
