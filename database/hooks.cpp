@@ -4,6 +4,7 @@
 
 MsgBoxHook msgbox_hook = nullptr;
 StatusHook status_hook = nullptr;
+LayerLabelHook layer_label_hook = nullptr;
 ButtonHook undo_button_hook = nullptr;
 ButtonHook redo_button_hook = nullptr;
 ScreenSizeHook screen_size_hook = nullptr;
@@ -20,6 +21,10 @@ int hook_MsgBox(const char *title, const char *line1, const char *line2, const c
 
 void hook_StatusMsg(const char *msg) {
     if (status_hook != nullptr) status_hook(msg);
+}
+
+void hook_LayerLabel(const char *text) {
+    if (layer_label_hook != nullptr) layer_label_hook(text);
 }
 
 int undo_buttun(int on) {
@@ -46,6 +51,7 @@ void screen_size(int *width, int *height) {
 void hooks_reset() {
     msgbox_hook = nullptr;
     status_hook = nullptr;
+    layer_label_hook = nullptr;
     undo_button_hook = nullptr;
     redo_button_hook = nullptr;
     screen_size_hook = nullptr;

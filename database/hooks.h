@@ -18,6 +18,11 @@ using StatusHook = void (*)(const char *msg);
 extern StatusHook status_hook;
 void hook_StatusMsg(const char *msg);
 
+// Text of the layer label in the status row ("Layer %d"). Default: nothing.
+using LayerLabelHook = void (*)(const char *text);
+extern LayerLabelHook layer_label_hook;
+void hook_LayerLabel(const char *text);
+
 // Sensitivity of the Undo and Redo toolbar buttons.
 using ButtonHook = void (*)(int on);
 extern ButtonHook undo_button_hook;

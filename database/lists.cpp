@@ -169,6 +169,27 @@ struct Family {
     static CAD_LIST *add_first(const T *rec, LIST_INFO *list) {
         return link_new(new T(*rec), list, true);
     }
+    // Takes over src's nodes: list then holds what adding src's records one
+    // by one, from its head to its tail, at list's head leaves.
+    static int add_first_all(LIST_INFO *src, LIST_INFO *list) {
+        if (src == list || src->head == nullptr) return 1;
+        drawing_changed();
+        list_core::drop_index(src);
+        list_core::drop_index(list);
+        CAD_LIST *first = src->head;
+        CAD_LIST *prev = list->head;
+        for (CAD_LIST *p = first; p != nullptr;) {
+            CAD_LIST *next = p->next;
+            p->next = prev;
+            prev = p;
+            p = next;
+        }
+        list->head = prev;
+        if (list->tail == nullptr) list->tail = first;
+        src->head = src->tail = nullptr;
+        *K::last() = list->head;
+        return 1;
+    }
     static CAD_LIST *add_last(const T *rec, LIST_INFO *list) {
         return link_new(new T(*rec), list, false);
     }
@@ -316,6 +337,9 @@ void list_index_drop(LIST_INFO *list) {
     }                                                                            \
     CAD_LIST *kind##_list_add_first_with_undo(const REC *rec, LIST_INFO *list) { \
         return F::add_first_with_undo(rec, list);                                \
+    }                                                                            \
+    int kind##_list_add_first_all(LIST_INFO *src, LIST_INFO *list) {             \
+        return F::add_first_all(src, list);                                      \
     }                                                                            \
     CAD_LIST *kind##_list_add_last(const REC *rec, LIST_INFO *list) {            \
         return F::add_last(rec, list);                                           \

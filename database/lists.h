@@ -70,6 +70,13 @@ enum {
     UNDO_EDITED = 3,
 };
 
+// Bulk add (name ours), in each drawing family: kind_list_add_first_all(src,
+// list) takes over every node of src, which ends empty, and leaves list and
+// p_kind_list as adding src's records one by one, from src's head to its
+// tail, with kind_list_add_first would: they stand reversed before list's old
+// nodes. A reader collects its records in file order on a list of its own and
+// hands them over at once. Returns 1.
+
 // ---- CAD ---------------------------------------------------------------
 // Messages (standard output) for a node that is not on the list:
 //   delete, delete_Undo: "List_cad : cad_list_delete() : There is not data of
@@ -78,6 +85,7 @@ enum {
 CAD_LIST *r_cad_list_add_first(CAD *rec, LIST_INFO *list);
 CAD_LIST *cad_list_add_first(const CAD *rec, LIST_INFO *list);
 CAD_LIST *cad_list_add_first_with_undo(const CAD *rec, LIST_INFO *list);  // journals 11
+int cad_list_add_first_all(LIST_INFO *src, LIST_INFO *list);
 CAD_LIST *cad_list_add_last(const CAD *rec, LIST_INFO *list);
 CAD_LIST *cad_list_add_last_with_undo(const CAD *rec, LIST_INFO *list);  // journals 11
 int cad_list_delete(CAD_LIST *node, LIST_INFO *list);                    // keeps the record: 1 or 0
@@ -99,6 +107,7 @@ int cad_list_print(LIST_INFO *list);                         // dump, 1
 CAD_LIST *r_dimension_list_add_first(DIMENSION *rec, LIST_INFO *list);
 CAD_LIST *dimension_list_add_first(const DIMENSION *rec, LIST_INFO *list);
 CAD_LIST *dimension_list_add_first_with_undo(const DIMENSION *rec, LIST_INFO *list);  // 21
+int dimension_list_add_first_all(LIST_INFO *src, LIST_INFO *list);
 CAD_LIST *dimension_list_add_last(const DIMENSION *rec, LIST_INFO *list);
 CAD_LIST *dimension_list_add_last_with_undo(const DIMENSION *rec, LIST_INFO *list);  // 21
 int dimension_list_delete(CAD_LIST *node, LIST_INFO *list);
@@ -118,6 +127,7 @@ int dimension_list_print(LIST_INFO *list);
 CAD_LIST *r_polyline_list_add_first(POLYLINE *rec, LIST_INFO *list);
 CAD_LIST *polyline_list_add_first(const POLYLINE *rec, LIST_INFO *list);
 CAD_LIST *polyline_list_add_first_with_undo(const POLYLINE *rec, LIST_INFO *list);  // 31
+int polyline_list_add_first_all(LIST_INFO *src, LIST_INFO *list);
 CAD_LIST *polyline_list_add_last(const POLYLINE *rec, LIST_INFO *list);
 CAD_LIST *polyline_list_add_last_with_undo(const POLYLINE *rec, LIST_INFO *list);  // 31
 int polyline_list_delete(CAD_LIST *node, LIST_INFO *list);
@@ -138,6 +148,7 @@ int polyline_list_log(LIST_INFO *list);  // dump (standard output)
 CAD_LIST *r_ellipse_list_add_first(ELLIPSE *rec, LIST_INFO *list);
 CAD_LIST *ellipse_list_add_first(const ELLIPSE *rec, LIST_INFO *list);
 CAD_LIST *ellipse_list_add_first_with_undo(const ELLIPSE *rec, LIST_INFO *list);  // 41
+int ellipse_list_add_first_all(LIST_INFO *src, LIST_INFO *list);
 CAD_LIST *ellipse_list_add_last(const ELLIPSE *rec, LIST_INFO *list);
 CAD_LIST *ellipse_list_add_last_with_undo(const ELLIPSE *rec, LIST_INFO *list);  // 41
 int ellipse_list_delete(CAD_LIST *node, LIST_INFO *list);
@@ -158,6 +169,7 @@ int ellipse_list_print(LIST_INFO *list);
 CAD_LIST *r_insert_list_add_first(INSERT *rec, LIST_INFO *list);
 CAD_LIST *insert_list_add_first(const INSERT *rec, LIST_INFO *list);
 CAD_LIST *insert_list_add_first_with_undo(const INSERT *rec, LIST_INFO *list);  // 51
+int insert_list_add_first_all(LIST_INFO *src, LIST_INFO *list);
 CAD_LIST *insert_list_add_last(const INSERT *rec, LIST_INFO *list);
 CAD_LIST *insert_list_add_last_with_undo(const INSERT *rec, LIST_INFO *list);  // 51
 int insert_list_delete(CAD_LIST *node, LIST_INFO *list);
@@ -177,6 +189,7 @@ int insert_list_print(LIST_INFO *list);
 CAD_LIST *r_block_list_add_first(BLOCK *rec, LIST_INFO *list);
 CAD_LIST *block_list_add_first(const BLOCK *rec, LIST_INFO *list);
 CAD_LIST *block_list_add_first_with_undo(const BLOCK *rec, LIST_INFO *list);  // 61
+int block_list_add_first_all(LIST_INFO *src, LIST_INFO *list);
 CAD_LIST *block_list_add_last(const BLOCK *rec, LIST_INFO *list);
 CAD_LIST *block_list_add_last_with_undo(const BLOCK *rec, LIST_INFO *list);  // 61
 int block_list_delete(CAD_LIST *node, LIST_INFO *list);

@@ -58,6 +58,57 @@ void put_fixed(char *dst, double v, int d) {
     put_text(dst, buf, std::to_chars(buf, last, v, std::chars_format::fixed, d).ptr);
 }
 
+const unsigned long long kPow10u[] = {1ull,
+                                      10ull,
+                                      100ull,
+                                      1000ull,
+                                      10000ull,
+                                      100000ull,
+                                      1000000ull,
+                                      10000000ull,
+                                      100000000ull,
+                                      1000000000ull,
+                                      10000000000ull,
+                                      100000000000ull,
+                                      1000000000000ull,
+                                      10000000000000ull,
+                                      100000000000000ull,
+                                      1000000000000000ull};
+
+// put_fixed(dst, s * a, d) for a = sg(|v|, n), without the general
+// conversion when a lies on the grid of n decimals with an integer t =
+// a * 10^n below 10^15: then t is exact, a differs from t / 10^n by far less
+// than half a unit of the d-th decimal, and the correctly rounded text of a
+// is the digits of t.
+void put_fixed_grid(char *dst, double s, double a, int d, int n) {
+    if (n >= 0 && n <= 15 && d >= 0 && d <= n) {
+        volatile double m = a * kPow10[n];
+        if (m < 1e15) {
+            unsigned long long t = static_cast<unsigned long long>(std::floor(m + 0.5));
+            unsigned long long q = kPow10u[n - d];
+            if (t % q == 0) {
+                t /= q;
+                char buf[FLOAT_OUT_SIZE];
+                char *e = buf;
+                if (s < 0) *e++ = '-';
+                e = std::to_chars(e, buf + sizeof buf, t / kPow10u[d]).ptr;
+                if (d > 0) {
+                    *e++ = '.';
+                    unsigned long long frac = t % kPow10u[d];
+                    for (int k = d - 1; k >= 0; --k) {
+                        e[k] = static_cast<char>('0' + frac % 10);
+                        frac /= 10;
+                    }
+                    e += d;
+                }
+                put_text(dst, buf, e);
+                return;
+            }
+        }
+    }
+    put_fixed(dst, s * a, d);
+}
+
 // Shared by FloatOut (3) and FloatOut6 (6): d = 1..digits, first that holds.
 void float_out_fixed(char *dst, double v, int digits, int dot, bool exact_whole) {
     double s = v < 0 ? -1.0 : 1.0;
@@ -107,6 +158,34 @@ int FloatOut6(char *dst, double v, int dot) {
 int FloatOut_n(char *dst, double v, int n, int dot) {
     if (n > kMaxDecimals) n = kMaxDecimals;
     if (n < -kMaxDecimals) n = -kMaxDecimals;
+    // The common case: the value rounded to n decimals (as sg rounds it,
+    // exactly so below 10^15 units) ends in a digit other than 0. Then it is
+    // not whole, all n decimals are needed, and the text is the digits of
+    // that integer.
+    if (v == 0) {
+        put_whole(dst, 0.0, dot);
+        return 1;
+    }
+    if (n >= 1 && n <= 15) {
+        volatile double m = std::fabs(v) * kPow10[n];
+        if (m < 1e15) {
+            unsigned long long t = static_cast<unsigned long long>(m + 0.5);
+            if (t % 10 != 0) {
+                char buf[FLOAT_OUT_SIZE];
+                char *e = buf;
+                if (v < 0) *e++ = '-';
+                e = std::to_chars(e, buf + sizeof buf, t / kPow10u[n]).ptr;
+                *e++ = '.';
+                unsigned long long frac = t % kPow10u[n];
+                for (int k = n - 1; k >= 0; --k) {
+                    e[k] = static_cast<char>('0' + frac % 10);
+                    frac /= 10;
+                }
+                put_text(dst, buf, e + n);
+                return 1;
+            }
+        }
+    }
     double s = v < 0 ? -1.0 : 1.0;
     double a = sg(std::fabs(v), n);
     if (n < 0) {  // rounded to tens, hundreds, ...; the division by 10^n may
@@ -121,11 +200,11 @@ int FloatOut_n(char *dst, double v, int n, int dot) {
     for (int k = n - 1; k >= 0; --k) {
         double m = a * pow10i(k);
         if (sg(m - std::floor(sg(m, n)), n) != 0.0) {
-            put_fixed(dst, s * a, k + 1);
+            put_fixed_grid(dst, s, a, k + 1, n);
             return 1;
         }
     }
-    put_fixed(dst, s * a, n);
+    put_fixed_grid(dst, s, a, n, n);
     return 1;
 }
 

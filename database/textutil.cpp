@@ -140,6 +140,48 @@ int LineDataSplit(const char *line, char delim, int n, char *field, std::size_t 
     return count;
 }
 
+namespace {
+
+std::string_view unquote(const char *s, const char *e) {
+    if (e > s && *s == '"' && e[-1] == '"') {
+        if (e - s > 2) {
+            ++s;
+            --e;
+        } else {
+            e = s;
+        }
+    }
+    return std::string_view(s, static_cast<std::size_t>(e - s));
+}
+
+}  // namespace
+
+int LineSplitAll(std::string_view line, char delim, LINE_FIELDS *out) {
+    out->delims = 0;
+    out->kept = 0;
+    const char *p = line.data();
+    const char *end = p + line.size();
+    const char *start = p;
+    bool quoted = false;
+    for (; p < end; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+        } else if (*p == delim && !quoted) {
+            if (out->kept < LINE_FIELDS_MAX) out->fields[out->kept++] = unquote(start, p);
+            ++out->delims;
+            start = p + 1;
+        }
+    }
+    if (out->delims == 0) {
+        // Field 1 of a text without delimiter is empty.
+        out->fields[0] = std::string_view();
+        out->kept = 1;
+    } else if (out->kept < LINE_FIELDS_MAX) {
+        out->fields[out->kept++] = unquote(start, end);
+    }
+    return out->delims;
+}
+
 // ---- string routines --------------------------------------------------------------
 
 int strLeft(const char *text, int n, char *dst) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 #define LINE_READ_MAX (64 * 1024)          // (name ours) longest line delivered
 #define LINE_BUF_SIZE (LINE_READ_MAX + 1)  // (name ours) room for such a line
@@ -34,6 +35,23 @@ int split_word_point(const char *text, char delim, int n);
 // beyond the last field.
 int LineDataSplit(const char *line, char delim, int n, char *field);
 int LineDataSplit(const char *line, char delim, int n, char *field, std::size_t size);
+
+// (name ours) Every field of a line in one pass, by LineDataSplit's rules:
+// field(n) is what LineDataSplit gives for n (without a buffer bound), and a
+// field that LineDataSplit refuses (n below 1, beyond the last) is empty.
+// Only the first LINE_FIELDS_MAX fields are kept; later ones read as empty.
+// The views point into the line, which must outlive the record.
+#define LINE_FIELDS_MAX 32
+struct LINE_FIELDS {
+    int delims = 0;  // delimiters outside quotes (LineDataSplit's result)
+    int kept = 0;    // fields stored
+    std::string_view fields[LINE_FIELDS_MAX];
+    std::string_view field(int n) const {
+        return n >= 1 && n <= kept && n <= LINE_FIELDS_MAX ? fields[n - 1] : std::string_view();
+    }
+};
+// Splits `line` (any bytes, a NUL among them too) and returns out->delims.
+int LineSplitAll(std::string_view line, char delim, LINE_FIELDS *out);
 
 // ---- string routines -------------------------------------------------------------
 

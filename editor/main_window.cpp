@@ -1,6 +1,7 @@
 #include "editor/main_window.h"
 
 #include <libintl.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -26,11 +27,13 @@
 #include "editor/commands.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
 #include "editor/mouse.h"
 #include "editor/spawn.h"
-#include "editor/toolbar.h"
+#include "editor/toolbar/toolbar.h"
 #include "exchange/cam.h"
+#include "exchange/dvk.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -77,6 +80,9 @@ int mag_label_gtk(const char *text) {
 int scroll_pitch_label_gtk(const char *text) {
     return set_label(scroll_pitch, text);
 }
+void layer_label_gtk(const char *text) {
+    set_label(layer, text);
+}
 
 void install_hooks() {
     msgbox_hook = MsgBox;
@@ -86,11 +92,13 @@ void install_hooks() {
     screen_size_hook = gtk_screen_size;
     mag_label_hook = mag_label_gtk;
     scroll_pitch_label_hook = scroll_pitch_label_gtk;
+    layer_label_hook = layer_label_gtk;
     mouse_down_hook = Dravik_MouseDown;
     mouse_move_hook = Dravik_MouseMove;
     mouse_up_hook = Dravik_MouseUp;
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
+    choice_install();
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -207,6 +215,20 @@ void take_command_line(int argc, char **argv) {
     g_free(name);
 }
 
+// A drawing named on the command line is read by the reader of its
+// file-name part's extension. A file that exists but cannot be read leaves
+// the program untitled, so that Save cannot overwrite it; a missing file
+// keeps its name (a new drawing).
+void read_command_line_file(int argc) {
+    if (argc != 2) return;
+    if (file_kind(NowFile) != FILE_KIND_DVK) return;
+    StatusMsg("Reading DVK       ■□□□□□□");
+    if (dvkFileOpen(NowFile) == 1 || access(NowFile, F_OK) != 0) return;
+    gchar *untitled = g_strdup_printf("%s/NoName.dxf", dravik_user.CurrentPath);
+    if (path_copy(NowFile, sizeof NowFile, untitled) == 0) std::strcpy(NowFile, "NoName.dxf");
+    g_free(untitled);
+}
+
 bool toolkit_ready = false;
 
 }  // namespace
@@ -227,6 +249,7 @@ void gtk_screen_size(int *width, int *height) {
 
 int app_startup(int argc, char **argv) {
     // 1. The toolkit sets the locale from the environment itself.
+    if (dravik_executable.empty()) find_executable(argc > 0 ? argv[0] : nullptr);
     if (!toolkit_ready) {
         gtk_init(&argc, &argv);
         toolkit_ready = true;
@@ -282,6 +305,7 @@ int app_startup(int argc, char **argv) {
 
     // 10, 11.
     take_command_line(argc, argv);
+    read_command_line_file(argc);
     SetTitle(NowFile);
     return 1;
 }
@@ -430,13 +454,8 @@ gboolean main_window_key_press(GtkWidget *, GdkEventKey *event, gpointer) {
 }
 
 gboolean main_window_delete_event(GtkWidget *, GdkEvent *, gpointer) {
-    if (Undo_index != 0) {
-        int r =
-            MsgBox("Dravik", _("A drawing is changed!"), _("Does it save?"), "Yes", "No", "Cancel");
-        if (r == -1) return TRUE;
-        // The window closes only when the drawing was written.
-        if (r == 1 && !cmd_save()) return TRUE;
-    }
+    // The window closes only when the drawing was written (or not to be).
+    if (!save_question()) return TRUE;
     ending();
     return FALSE;
 }

@@ -1,8 +1,6 @@
 #include "editor/spawn.h"
 
-#include <glib.h>
-
-#include <string>
+#include <cstring>
 
 #include "database/diag.h"
 
@@ -22,8 +20,8 @@ int spawn_argv(char **argv) {
     return 1;
 }
 
-int spawn_command(const char *templ, const char *path) {
-    if (templ == nullptr) return 0;
+gchar **command_argv(const char *templ, const char *path, bool add_path) {
+    if (templ == nullptr) return nullptr;
     std::string t;
     for (const char *p = templ; *p != '\0'; p++)
         if (*p != '&') t += *p;
@@ -34,19 +32,48 @@ int spawn_command(const char *templ, const char *path) {
         diag_printf("The command could not be read. [%s] %s\n", templ,
                     err != nullptr ? err->message : "");
         if (err != nullptr) g_error_free(err);
-        return 0;
+        return nullptr;
     }
     const std::string with = path != nullptr ? path : "";
-    GPtrArray *args = g_ptr_array_new_with_free_func(g_free);
+    GPtrArray *args = g_ptr_array_new();
+    bool placed = false;
     for (gint i = 0; i < argc; i++) {
         std::string w = words[i];
-        for (size_t at = w.find("%s"); at != std::string::npos; at = w.find("%s", at + with.size()))
+        for (size_t at = w.find("%s"); at != std::string::npos;
+             at = w.find("%s", at + with.size())) {
             w.replace(at, 2, with);
+            placed = true;
+        }
         g_ptr_array_add(args, g_strdup(w.c_str()));
     }
+    if (add_path && !placed) g_ptr_array_add(args, g_strdup(with.c_str()));
     g_ptr_array_add(args, nullptr);
     g_strfreev(words);
-    int ok = spawn_argv(reinterpret_cast<char **>(args->pdata));
-    g_ptr_array_free(args, TRUE);
+    return reinterpret_cast<gchar **>(g_ptr_array_free(args, FALSE));
+}
+
+int spawn_command(const char *templ, const char *path) {
+    gchar **argv = command_argv(templ, path, false);
+    if (argv == nullptr) return 0;
+    int ok = spawn_argv(argv);
+    g_strfreev(argv);
     return ok;
+}
+
+std::string command_echo(char *const *argv) {
+    std::string line;
+    for (char *const *a = argv; a != nullptr && *a != nullptr; a++) {
+        if (!line.empty()) line += ' ';
+        bool plain = **a != '\0';
+        for (const char *c = *a; *c != '\0' && plain; c++)
+            plain = g_ascii_isalnum(*c) || std::strchr("-_./=:,+@%", *c) != nullptr;
+        if (plain) {
+            line += *a;
+        } else {
+            gchar *q = g_shell_quote(*a);
+            line += q;
+            g_free(q);
+        }
+    }
+    return line;
 }

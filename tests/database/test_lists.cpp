@@ -816,3 +816,67 @@ TEST_F(ListMembers, CamDumpGoesToTheTraceFile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> cad_layers(const LIST_INFO &l) {
+    std::vector<int> v;
+    for (CAD_LIST *p = l.head; p != nullptr; p = p->next) v.push_back(static_cast<CAD *>(p->data)->Layer);
+    return v;
+}
+
+// The bulk add leaves what the same adds one by one leave: order, tail, the
+// node global, and lookups through a table built before and after.
+TEST(BulkAddFirst, SameAsAddsOneByOne) {
+    struct Case {
+        int old_nodes;
+        int new_nodes;
+    } cases[] = {{0, 0}, {0, 1}, {0, 5}, {3, 0}, {3, 4}, {200, 300}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.old_nodes << " + " << c.new_nodes);
+        LIST_INFO bulk, single, src;
+        CAD r;
+        init_cad(&r);
+        for (int i = 0; i < c.old_nodes; ++i) {
+            r.Layer = i;
+            cad_list_add_last(&r, &bulk);
+            cad_list_add_last(&r, &single);
+        }
+        // A search builds the lookup table of a long list before the add.
+        if (c.old_nodes > 0) cad_search_cad(static_cast<CAD *>(bulk.tail->data), &bulk);
+        for (int i = 0; i < c.new_nodes; ++i) {
+            r.Layer = 1000 + i;
+            cad_list_add_last(&r, &src);
+            cad_list_add_first(&r, &single);
+        }
+        CAD_LIST *single_last = p_cad_list;
+        p_cad_list = nullptr;
+        unsigned long changes = drawing_change_count;
+        EXPECT_EQ(cad_list_add_first_all(&src, &bulk), 1);
+        // Indexes kept beside the lists see the change.
+        EXPECT_EQ(drawing_change_count != changes, c.new_nodes > 0);
+        EXPECT_EQ(src.head, nullptr);
+        EXPECT_EQ(src.tail, nullptr);
+        EXPECT_EQ(cad_layers(bulk), cad_layers(single));
+        if (c.new_nodes > 0) {
+            EXPECT_EQ(p_cad_list, bulk.head);
+            EXPECT_EQ(static_cast<CAD *>(p_cad_list->data)->Layer,
+                      static_cast<CAD *>(single_last->data)->Layer);
+        }
+        if (bulk.head != nullptr) {
+            EXPECT_EQ(static_cast<CAD *>(bulk.tail->data)->Layer,
+                      static_cast<CAD *>(single.tail->data)->Layer);
+            EXPECT_EQ(bulk.tail->next, nullptr);
+            int n = cad_list_num(&bulk);
+            for (int k = 1; k <= n; k += 37) {
+                CAD_LIST *node = cad_search_num(k, &bulk);
+                EXPECT_EQ(cad_search_cad(static_cast<CAD *>(node->data), &bulk), node);
+                EXPECT_EQ(cad_search_cad_to_num(static_cast<CAD *>(node->data), &bulk), k);
+            }
+        }
+        cad_list_all_free(&bulk);
+        cad_list_all_free(&single);
+    }
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "database/number.h"
@@ -184,6 +186,54 @@ TEST(ParseReal, LocaleFreeWithItsRefusals) {
         EXPECT_EQ(parse_real(c.text, &v), c.ok);
         EXPECT_EQ(v, c.value);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// FloatOut_n as it was before its fast path: every fixed text through the
+// general conversion. The fast path must give the same bytes.
+std::string float_out_n_general(double v, int n) {
+    char buf[FLOAT_OUT_SIZE];
+    auto fixed = [&](double x, int d) {
+        char *e = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::fixed, d).ptr;
+        return std::string(buf, e);
+    };
+    auto whole = [&](double x) {
+        char *e = std::to_chars(buf, buf + sizeof buf - 1, static_cast<long long>(x)).ptr;
+        return std::string(buf, e);
+    };
+    double s = v < 0 ? -1.0 : 1.0;
+    double a = sg(std::fabs(v), n);
+    if (sg(a - std::floor(sg(a, n)), n) == 0.0) return whole(s * a);
+    for (int k = n - 1; k >= 0; --k) {
+        double m = a * std::pow(10.0, k);
+        if (sg(m - std::floor(sg(m, n)), n) != 0.0) return fixed(s * a, k + 1);
+    }
+    return fixed(s * a, n);
+}
+
+TEST(FloatOut, FastPathGivesTheSameBytes) {
+    std::mt19937_64 rng(2024);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> digits(0, 15), grid(0, 12), scale(-9, 14);
+    char out[FLOAT_OUT_SIZE];
+    long mismatches = 0;
+    for (int i = 0; i < 3000000; ++i) {
+        double v;
+        switch (i % 4) {
+        case 0: v = unit(rng) * 500; break;                               // drawing coordinates
+        case 1: v = sg(unit(rng) * 500, grid(rng)); break;                // on a short grid
+        case 2: v = unit(rng) * std::pow(10.0, scale(rng)); break;        // any magnitude
+        default: v = std::ldexp(std::round(unit(rng) * 4096), -grid(rng)); break;  // binary fractions
+        }
+        int n = i % 3 == 0 ? 8 : digits(rng);
+        FloatOut_n(out, v, n, 0);
+        std::string want = float_out_n_general(v, n);
+        if (want != out && ++mismatches <= 5) ADD_FAILURE() << v << " at " << n << ": " << out << " vs " << want;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -311,6 +312,52 @@ TEST(Colours, Atoi16AndHextoint) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(hextoint(c.text), c.want);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The one-pass splitter gives every field as LineDataSplit gives it.
+TEST(LineSplitAll, AgreesWithLineDataSplit) {
+    std::vector<std::string> lines = {
+        "",        "abc",       ",",          "a,b,c",  "\"a,b\",c", "\"\",x",
+        "\",\"",   "a,\"b\"",   "\"\"\"a\",", ",,,",    "x\"y,z\"w,v", "1,\"R5\",,2",
+        "\"",      "a,\"",      "  5,6",      "\"x\"y\",z",
+    };
+    std::mt19937 rng(7);
+    const char alphabet[] = {'a', ',', '"', ' ', '1'};
+    for (int i = 0; i < 2000; ++i) {
+        std::string s;
+        int n = static_cast<int>(rng() % 12);
+        for (int k = 0; k < n; ++k) s += alphabet[rng() % sizeof alphabet];
+        lines.push_back(s);
+    }
+    for (const std::string &line : lines) {
+        SCOPED_TRACE(line);
+        LINE_FIELDS f;
+        char want[TEXT_BUF_SIZE];
+        int delims = LineSplitAll(line, ',', &f);
+        EXPECT_EQ(delims, split_word_num(line.c_str(), ','));
+        for (int n = 0; n <= delims + 2; ++n) {
+            std::strcpy(want, "");
+            LineDataSplit(line.c_str(), ',', n, want);
+            EXPECT_EQ(std::string(f.field(n)), std::string(want)) << "field " << n;
+        }
+    }
+}
+
+TEST(LineSplitAll, ManyFieldsAndNulBytes) {
+    std::string line;
+    for (int i = 1; i <= LINE_FIELDS_MAX + 5; ++i) line += std::to_string(i) + ",";
+    LINE_FIELDS f;
+    EXPECT_EQ(LineSplitAll(line, ',', &f), LINE_FIELDS_MAX + 5);
+    EXPECT_EQ(f.field(LINE_FIELDS_MAX), std::to_string(LINE_FIELDS_MAX));
+    EXPECT_EQ(f.field(LINE_FIELDS_MAX + 1), "");  // not kept
+    std::string nul("a\0b,c", 5);
+    LineSplitAll(nul, ',', &f);
+    EXPECT_EQ(f.field(1), std::string("a\0b", 3));
+    EXPECT_EQ(f.field(2), "c");
 }
 
 }  // namespace

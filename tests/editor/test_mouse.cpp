@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "database/diag.h"
-#include "display/render.h"
 #include "display/gtk/drawing_area.h"
+#include "display/render.h"
 #include "editor/stub_record.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -104,9 +104,8 @@ TEST_F(Mouse, StatesAndModifiers) {
         int m, center, only, chain;
     };
     const State states[] = {
-        {"idle", 0, 0, 0, 0},          {"probe", PROBE, 0, 0, 0},
-        {"candidate", 0, 0, 210, 0},   {"chain", 0, 0, 0, 211},
-        {"view centre", 0, 100, 0, 0}, {"unknown mode", 555, 0, 0, 0},
+        {"idle", 0, 0, 0, 0},    {"probe", PROBE, 0, 0, 0},     {"candidate", 0, 0, 210, 0},
+        {"chain", 0, 0, 0, 211}, {"view centre", 0, 100, 0, 0}, {"unknown mode", 555, 0, 0, 0},
     };
     add_point(0, 0);
     for (const State &s : states) {
@@ -120,11 +119,11 @@ TEST_F(Mouse, StatesAndModifiers) {
                 Chain2_OnlyOne_mode = s.chain;
                 ret_calls.clear();
                 stub_calls_clear();
+                status_lines.clear();
                 probe_presses = 0;
                 diag_capture_begin();
                 Dravik_MouseDown(nullptr, button, modifier, px(50), py(50));
                 const std::string out = diag_capture_end();
-                const int answer = button == 1 ? 1 : button == 2 ? 2 : 0;
                 if (modifier != 0 || s.m == 555) {
                     EXPECT_TRUE(ret_calls.empty());
                     EXPECT_TRUE(stub_calls.empty());
@@ -132,14 +131,16 @@ TEST_F(Mouse, StatesAndModifiers) {
                     EXPECT_EQ(out, "");
                     EXPECT_EQ(Center_set_mode, s.center);
                 } else if (s.only) {
-                    ASSERT_EQ(stub_calls.size(), 2u);
-                    EXPECT_EQ(stub_calls[0].name, "MouseRet_OnlyOne");
-                    EXPECT_EQ(stub_calls[1].name, "OnlyOne");
-                    EXPECT_EQ(stub_calls[1].button, answer);
+                    // The chooser's prompt (no candidate is open to answer).
+                    EXPECT_EQ(last_status(),
+                              " Is it this diagram? [Yes:(Left/RET)] [No:(Right/SPC)] "
+                              "[Cancel:(Center/ESC)]");
+                    EXPECT_TRUE(ret_calls.empty());
                 } else if (s.chain) {
-                    ASSERT_EQ(stub_calls.size(), 1u);
-                    EXPECT_EQ(stub_calls[0].name, "SelectChain2_OnlyOne");
-                    EXPECT_EQ(stub_calls[0].button, answer);
+                    EXPECT_EQ(last_status(),
+                              " Does it go to here? [Yes:(Left/RET)] [No:(Right/SPC)] "
+                              "[Cancel:(Center/ESC)]");
+                    EXPECT_TRUE(ret_calls.empty());
                 } else if (s.center) {
                     EXPECT_EQ(out, button == 1   ? "Left Button\n"
                                    : button == 2 ? "Right Button\n"

@@ -23,7 +23,6 @@ class Dialogs : public ::testing::Test {
     }
     void TearDown() override {
         Undo_index = 0;
-        stub_save_result = 1;
         gui_stop();
         for (const std::string &m : gui_take_toolkit_messages()) ADD_FAILURE() << m;
     }
@@ -326,22 +325,23 @@ TEST_F(Dialogs, SaveQuestionOfTheWindowClose) {
     struct Case {
         int actions;         // Undo_index
         const char *answer;  // null: no question expected
-        int save_ok;
+        const char *file;    // NowFile in the scratch home; "plan.txt" is not written
         bool closes;
-        int saves;
+        bool written;
     };
     const Case cases[] = {
-        {0, nullptr, 1, true, 0}, {2, "Cancel", 1, false, 0}, {2, "No", 1, true, 0},
-        {2, "Yes", 1, true, 1},   {2, "Yes", 0, false, 1},
+        {0, nullptr, "a.dvk", true, false}, {2, "Cancel", "a.dvk", false, false},
+        {2, "No", "a.dvk", true, false},    {2, "Yes", "a.dvk", true, true},
+        {2, "Yes", "plan.txt", false, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.answer != nullptr ? c.answer : "no actions") + " save " +
-                     std::to_string(c.save_ok));
+        SCOPED_TRACE(std::string(c.answer != nullptr ? c.answer : "no actions") + " " + c.file);
         if (MainWindow == nullptr) gui_start();
-        stub_calls_clear();
+        const std::string path = gui_home() + "/" + c.file;
+        std::remove(path.c_str());
+        std::snprintf(NowFile, sizeof NowFile, "%s", path.c_str());
         Undo_index = c.actions;
-        stub_save_result = c.save_ok;
-        std::vector<std::string> lines, buttons;
+        std::vector<std::string> lines, buttons, failure;
         std::string title;
         if (c.answer != nullptr) {
             gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
@@ -351,18 +351,29 @@ TEST_F(Dialogs, SaveQuestionOfTheWindowClose) {
                 gui_click(d, c.answer);
             });
         }
+        if (std::strcmp(c.file, "plan.txt") == 0 && c.answer != nullptr &&
+            std::strcmp(c.answer, "Yes") == 0) {
+            gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
+                failure = dialog_lines(d);
+                gui_click(d, "OK");
+            });
+        }
         diag_capture_begin();
         gui_wm_close(MainWindow);
         gui_pump(50);
         std::string said = diag_capture_end();
         EXPECT_EQ(MainWindow == nullptr, c.closes);
-        EXPECT_EQ(stub_count("cmd_save"), c.saves);
+        EXPECT_EQ(std::ifstream(path).good(), c.written);
         EXPECT_EQ(said.find("Thanks to...") != std::string::npos, c.closes) << said;
         if (c.answer != nullptr) {
             EXPECT_EQ(title, "Dravik");
             EXPECT_EQ(lines, (std::vector<std::string>{"A drawing is changed!", "Does it save?"}));
             EXPECT_EQ(buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
         }
+        if (!failure.empty()) {
+            EXPECT_EQ(failure, (std::vector<std::string>{"The file could not be written.", path}));
+        }
+        EXPECT_EQ(gui_answers_left(), 0u);
         Undo_index = 0;
         if (MainWindow == nullptr) gui_stop();
     }

@@ -35,15 +35,6 @@ int probe_press(GtkWidget *w, int button, int x, int y) {
     return 1;
 }
 
-// Mode 310's press until the rectangle select mode lands: starts a drag.
-int rect_probe_press(GtkWidget *, int button, int x, int y) {
-    if (button != MOUSE_LEFT) return 0;
-    RectStart = 1;
-    StartX = MoveX = x;
-    StartY = MoveY = y;
-    return 1;
-}
-
 class Interaction : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -55,14 +46,12 @@ class Interaction : public ::testing::Test {
         MagX = MagY = 0;
         SetMag(1);
         mouse_mode_register(PROBE, probe_press);
-        mouse_mode_register(310, rect_probe_press);
         rets.clear();
         dravik_system.Wait = 10;
         gui_pump(50);
     }
     void TearDown() override {
         mouse_mode_register(PROBE, nullptr);
-        mouse_mode_register(310, nullptr);
         mode = 0;
         ReturnFunc = MouseRet_Non;
         gui_stop();
@@ -151,7 +140,8 @@ TEST_F(Interaction, RubberRectangle) {
     // back surface.
     auto edge_pixels = [] {
         int n = 0;
-        for (int x = 101; x < 250; x++) n += gui_window_pixel(x, 200) == dravik_color.DimensionColor;
+        for (int x = 101; x < 250; x++)
+            n += gui_window_pixel(x, 200) == dravik_color.DimensionColor;
         return n;
     };
     EXPECT_TRUE(gui_pump_until([&] { return edge_pixels() > 40; })) << edge_pixels();
@@ -187,8 +177,9 @@ TEST_F(Interaction, MiddleClickInIdle) {
     // The idle handler itself prompts.
     ReturnFunc = MouseRet_Non;
     click(300, 200, 2);
-    EXPECT_TRUE(gui_pump_until(
-        [] { return std::string(gtk_entry_get_text(GTK_ENTRY(statusbar))) == "Select a command."; }));
+    EXPECT_TRUE(gui_pump_until([] {
+        return std::string(gtk_entry_get_text(GTK_ENTRY(statusbar))) == "Select a command.";
+    }));
 }
 
 TEST_F(Interaction, DoubleClickOnCrossingLinesPicksBoth) {
@@ -231,13 +222,13 @@ TEST_F(Interaction, PanStepUsesTheLaidOutWidth) {
 
 TEST_F(Interaction, OneMotionReachesBothReadouts) {
     gui_real_motion(10, 20);
-    ASSERT_TRUE(gui_pump_until(
-        [] { return gtk_label_get_text(GTK_LABEL(MouseX))[0] == 'X'; }));
+    ASSERT_TRUE(gui_pump_until([] { return gtk_label_get_text(GTK_LABEL(MouseX))[0] == 'X'; }));
     const std::string x = mouse_readout_text("X", wx(10)), y = mouse_readout_text("Y", wy(20));
     EXPECT_TRUE(gui_pump_until([&] {
         return gtk_label_get_text(GTK_LABEL(MouseX)) == x &&
                gtk_label_get_text(GTK_LABEL(MouseY)) == y;
-    })) << gtk_label_get_text(GTK_LABEL(MouseX)) << " / " << gtk_label_get_text(GTK_LABEL(MouseY));
+    })) << gtk_label_get_text(GTK_LABEL(MouseX))
+        << " / " << gtk_label_get_text(GTK_LABEL(MouseY));
 }
 
 }  // namespace

@@ -84,24 +84,14 @@ TEST_F(PointerKeys, KeyTable) {
         {GDK_KEY_KP_Subtract, 0, 0, down, 0, 0, nullptr, 0},
         {GDK_KEY_Page_Up, 0, 0, up, 0, 0, nullptr, 0},
         {GDK_KEY_Page_Down, 0, 0, down, 0, 0, nullptr, 0},
-        {GDK_KEY_Escape, 0, 0, 1, 0, 0, "cmd_all_cancel", 0},
-        {GDK_KEY_Delete, 0, 0, 1, 0, 0, "cmd_delete", 0},
         {GDK_KEY_space, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_Return, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_t, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_a, 0, 0, 1, 0, 0, nullptr, 0},
         {GDK_KEY_plus, 0, 0, 1, 0, 0, nullptr, 0},
-        // While a construction candidate is chosen.
-        {GDK_KEY_Return, 210, 0, 1, 0, 0, "OnlyOne", 1},
-        {GDK_KEY_KP_Enter, 210, 0, 1, 0, 0, "OnlyOne", 1},
-        {GDK_KEY_Escape, 210, 0, 1, 0, 0, "OnlyOne", 0},
-        {GDK_KEY_space, 210, 0, 1, 0, 0, "OnlyOne", 2},
+        // The view keys still work while a candidate is chosen; the keys
+        // of the choices and commands are tested with their effects.
         {GDK_KEY_Up, 210, 0, 1, 0, 1, nullptr, 0},
-        // While a chain continuation is chosen.
-        {GDK_KEY_Return, 0, 211, 1, 0, 0, "SelectChain2_OnlyOne", 1},
-        {GDK_KEY_Escape, 0, 211, 1, 0, 0, "SelectChain2_OnlyOne", 0},
-        {GDK_KEY_space, 0, 211, 1, 0, 0, "SelectChain2_OnlyOne", 2},
-        {GDK_KEY_Delete, 0, 211, 1, 0, 0, "cmd_delete", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(gdk_keyval_name(c.key) + std::string(" ") + std::to_string(c.only_one) + "/" +

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,7 +15,6 @@
 #include "database/settings.h"
 #include "display/view.h"
 #include "editor/main_window.h"
-#include "editor/stub_record.h"
 #include "tests/gui/gui_harness.h"
 
 namespace {
@@ -94,16 +95,17 @@ TEST_F(Startup, BannerAndStatusRow) {
         GtkWidget *label;
         const char *text;
         int width;
-        const char *command;
+        const char *command;  // the dialog a click opens, answered by its button
+        const char *button;
     };
     const Item items[] = {
-        {mag, " Mag 1 ", 80, "mag_box_click"},
-        {layer, "Layer-1 [ 1 ]", 160, "cmd_LayerSet"},
-        {fillet, " R 10 ", 80, "fillet_box_click"},
-        {length, " L 50 ", 80, "length_box_click"},
-        {scroll_pitch, " SP 50 ", 80, "scroll_pitch_box_click"},
-        {MouseX, "x 0.000", 80, nullptr},
-        {MouseY, "y 0.000", 80, nullptr},
+        {mag, " Mag 1 ", 80, "InputBox", "CANCEL"},
+        {layer, "Layer-1 [ 1 ]", 160, "MsgBox", "OK"},
+        {fillet, " R 10 ", 80, "InputBox", "CANCEL"},
+        {length, " L 50 ", 80, "InputBox", "CANCEL"},
+        {scroll_pitch, " SP 50 ", 80, "InputBox", "CANCEL"},
+        {MouseX, "x 0.000", 80, nullptr, nullptr},
+        {MouseY, "y 0.000", 80, nullptr, nullptr},
     };
     int left = -1;
     for (const Item &z : items) {
@@ -117,10 +119,9 @@ TEST_F(Startup, BannerAndStatusRow) {
         EXPECT_GT(a.x, left);
         left = a.x;
         if (z.command == nullptr) continue;
-        stub_calls_clear();
+        gui_expect_dialog(z.command, [&](GtkWidget *d) { gui_click(d, z.button); });
         gtk_button_clicked(GTK_BUTTON(widget));
-        ASSERT_EQ(stub_calls.size(), 1u);
-        EXPECT_EQ(stub_calls[0].name, z.command);
+        EXPECT_EQ(gui_answers_left(), 0u);
     }
     GtkAllocation ly, row;
     gtk_widget_get_allocation(MouseY, &ly);
@@ -300,6 +301,55 @@ TEST_F(Startup, WindowCloseLeavesTheMainLoop) {
     EXPECT_EQ(app_shutdown(), 0);
     EXPECT_EQ(cad_list_num(&cad_list_info), 0);
     EXPECT_EQ(pixmap, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A native drawing named on the command line is read and named in the
+// title; a broken one shows the box and leaves the program untitled; a
+// missing one keeps its name.
+TEST_F(Startup, NativeDrawingOnTheCommandLine) {
+    const std::string drawing =
+        "TABLES\nVer\n 4.0\nNow Color,Style,Layer\n 0xff,1,5\nLAYER\n"
+        "1111110000000000000000000000000000000000000000000000000000000000\n0\n0\n0\nTABLES END\n"
+        "TRACE (x)\n5,1,1,0xff,-100,0,100,0,0,0,0,0\nTRACE END\nEOF\n";
+    char dir[] = "/tmp/dravik_start_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    const std::string path = d + "/plan.dvk", broken = d + "/broken.DVK", missing = d + "/new.dvk";
+    std::ofstream(path, std::ios::binary) << drawing;
+    std::ofstream(broken, std::ios::binary) << "TABLES\nVer\n 4.0\n";
+
+    gui_start({path});
+    EXPECT_EQ(title(), " [ " + path + " ] - Dravik Version 0.9.6");
+    ASSERT_EQ(cad_list_num(&cad_list_info), 1);
+    EXPECT_EQ(static_cast<CAD *>(cad_list_info.head->data)->Color, 0xFF0000);
+    EXPECT_EQ(NowLayer, 5);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(layer)), "Layer 5");
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(statusbar)), "Reading Font      ■■■■■■■");
+    // The red line across the centre of the view.
+    int w = gtk_widget_get_allocated_width(drawing_area), h = gtk_widget_get_allocated_height(drawing_area);
+    EXPECT_EQ(gui_back_pixel(w + w / 2 + 10, h + h / 2), 0xFF0000);
+    gui_stop();
+
+    std::string said;
+    gui_expect_dialog("MsgBox", [&](GtkWidget *dlg) {
+        said = gtk_window_get_title(GTK_WINDOW(dlg));
+        gui_click(dlg, "OK");
+    });
+    gui_start({broken});
+    EXPECT_EQ(said, "Dravik ERROR");
+    EXPECT_EQ(std::string(NowFile), std::string(dravik_user.CurrentPath) + "/NoName.dxf");
+    EXPECT_EQ(cad_list_num(&cad_list_info), 3);  // the start-up drawing stays
+    gui_stop();
+
+    gui_start({missing});
+    EXPECT_EQ(std::string(NowFile), missing);
+    EXPECT_EQ(cad_list_num(&cad_list_info), 3);
+    gui_stop();
+    std::filesystem::remove_all(d);
 }
 
 }  // namespace

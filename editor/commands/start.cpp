@@ -1,0 +1,208 @@
+// Commands that start a mouse mode, the undo and redo commands and the
+// clipboard commands.
+#include "editor/commands/start.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "database/hooks.h"
+#include "database/i18n.h"
+#include "database/lists.h"
+#include "database/number.h"
+#include "database/settings.h"
+#include "database/undo.h"
+#include "display/repaint.h"
+#include "display/view.h"
+#include "editor/commands.h"
+#include "editor/dialogs/dialogs.h"
+#include "editor/interaction/choice.h"
+#include "editor/interaction/select_draw.h"
+#include "editor/interaction/select_edit.h"
+#include "editor/main_window.h"
+
+namespace {
+
+// The rows of the commands built so far; the other commands add theirs.
+const START_ROW start_table[] = {
+    {"cmd_select", START_FRESH, 300, 0xB0F, MouseRet_Select},
+    {"cmd_rect_select", START_FRESH, 310, 0xB0F, MouseRet_Rect},
+};
+
+int first_call() {
+    return ReturnFunc != nullptr ? ReturnFunc(drawing_area, 1, 0, 0) : 0;
+}
+
+void set_mode(const START_ROW *row) {
+    if (row->dc_obj != START_KEEP_MASK) DcObj = row->dc_obj;
+    mode = row->mode;
+}
+
+// Select and Rect Select keep the selection when they switch between each
+// other or leave the CAM pick.
+int start_select(const START_ROW *row) {
+    if (mode != 300 && mode != 310 && mode != 900) SelectCancel(drawing_area);
+    ReturnFunc = row->handler;
+    set_mode(row);
+    SelectChainFrag = 0;
+    SelectColorFrag = 0;
+    first_call();
+    return 1;
+}
+
+void arm(int chain, int color) {
+    SelectChainFrag = chain;
+    SelectColorFrag = color;
+    OP_SelectList = select_list_info.tail;
+}
+
+// A typed coordinate: empty or not finite is asked again; text that is no
+// number reads as 0. 1, or 0 on CANCEL.
+int ask_coordinate(const char *line1, double *out) {
+    for (;;) {
+        char text[256] = "";
+        if (InputBox(_("Make Point - Input Coordinates"), line1, "", text) != 1) return 0;
+        const char *p = text;
+        while (*p == ' ' || *p == '\t') p++;
+        if (*p == '\0' || !parse_real(p, out)) continue;
+        return 1;
+    }
+}
+
+// Before an Undo or Redo that acts: no choice open, no pending pick, no
+// armed selection, the selection drawn normal and emptied.
+void undo_prepare() {
+    if (OnlyOne_mode == 210) OnlyOne(0);
+    if (Chain2_OnlyOne_mode == 211) SelectChain2_OnlyOne(0);
+    mouse_select_frag = SELECT{0, 0, 0, nullptr};
+    SelectChainFrag = 0;
+    SelectColorFrag = 0;
+    OP_SelectList = nullptr;
+    for (CAD_LIST *p = select_list_info.head; p != nullptr; p = p->next)
+        SelectDraw(drawing_area, static_cast<SELECT *>(p->data), DRAW_NORMAL, 0);
+    select_list_all_free();
+}
+
+// After it: a mode that works on a selection ends, the others prompt again.
+void undo_finish() {
+    if (mode == 330 || mode == 340 || mode == 350 || mode == 900)
+        SelectCancel(drawing_area);
+    else
+        first_call();
+}
+
+}  // namespace
+
+const START_ROW *start_row(const char *command) {
+    for (const START_ROW &r : start_table)
+        if (std::strcmp(r.command, command) == 0) return &r;
+    return nullptr;
+}
+
+int start_fresh(const START_ROW *row) {
+    SelectCancel(drawing_area);
+    ReturnFunc = row->handler;
+    select_list_all_free();
+    set_mode(row);
+    first_call();
+    return 1;
+}
+
+int start_needs_selection(const START_ROW *row) {
+    if (select_list_info.head == nullptr) {
+        hook_MsgBox("Dravik", _("Execute after selecting a diagram."), "", "OK", nullptr, nullptr);
+        return 0;
+    }
+    CopyFrag = select_list_num();
+    ReturnFunc = row->handler;
+    set_mode(row);
+    first_call();
+    return 1;
+}
+
+int start_command(const START_ROW *row) {
+    if (row == nullptr) return 0;
+    return row->kind == START_NEEDS_SELECTION ? start_needs_selection(row) : start_fresh(row);
+}
+
+int cmd_all_cancel() {
+    SelectCancel(drawing_area);
+    mode = 0;
+    OnlyOne_mode = 0;
+    Center_set_mode = 0;
+    return 1;
+}
+
+int cmd_select() {
+    return start_select(start_row("cmd_select"));
+}
+
+int cmd_rect_select() {
+    return start_select(start_row("cmd_rect_select"));
+}
+
+int cmd_select_chain() {
+    arm(1, 0);
+    return 1;
+}
+int cmd_select_chain2() {
+    arm(2, 0);
+    return 1;
+}
+int cmd_select_color() {
+    arm(0, 1);
+    return 1;
+}
+
+int cmd_center() {
+    hook_StatusMsg(_(" [View Center] (Left Search Point / Right Mouse Point / Center Cencel)"));
+    Center_set_mode = 100;
+    return 1;
+}
+
+int cmd_point() {
+    for (;;) {
+        double x = 0, y = 0;
+        if (!ask_coordinate(_("Input the coordinates of X."), &x)) return 1;
+        if (!ask_coordinate(_("Input the coordinates of Y"), &y)) return 1;
+        CAD c{};
+        c.Code = CAD_POINT;
+        c.SX = x;
+        c.SY = y;
+        c.Layer = NowLayer;
+        c.Style = NowStyle;
+        c.Color = NowColor;
+        undo_index_plus();
+        cad_list_add_first_with_undo(&c, &cad_list_info);
+        SelectCadDraw(drawing_area, static_cast<CAD *>(p_cad_list->data), DRAW_NORMAL);
+    }
+}
+
+int cmd_Undo() {
+    StartData = PolyLineStartData = EllipseStartData = nullptr;
+    if (Undo_Now <= 1) return 0;
+    undo_prepare();
+    if (!Undo()) return 0;
+    Redraw();
+    if (Undo_Now == 1) undo_buttun(0);
+    redo_buttun(1);
+    undo_finish();
+    return 1;
+}
+
+int cmd_Redo() {
+    StartData = PolyLineStartData = EllipseStartData = nullptr;
+    if (Undo_Now > Undo_index) return 0;
+    undo_prepare();
+    if (!Redo()) return 0;
+    Redraw();
+    if (Undo_index + 1 == Undo_Now) redo_buttun(0);
+    undo_buttun(1);
+    undo_finish();
+    return 1;
+}
+
+int cmd_redraw() {
+    Redraw();
+    return 1;
+}
