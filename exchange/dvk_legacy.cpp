@@ -27,14 +27,16 @@ void copy_text(const LINE_FIELDS &f, int n, char *dst, std::size_t size) {
     text_copy(dst, size, t.c_str());
 }
 
-// The record every layout starts from: the dimension settings.
+// The record every layout starts from: the dimension settings. The spacing
+// is the one the read record gets afterwards (ninths of the text height),
+// so a leader's shelf is measured as its text is shown.
 void legacy_start(DIMENSION *d) {
     init_dimension(d);
     const DIMENSION_SET &s = dravik_dimension;
     d->DrawType = s.Draw_Type;
     d->FontType = s.font_Type;
     d->FontHeight = s.Font_height;
-    d->FontSpace = s.Font_space;
+    d->FontSpace = s.Font_height / 9.0f * s.Font_space;
     d->Angle = 0.0f;
     d->StartPoint = 0;
     d->SearchPointX = d->SearchPointY = 0.0;

@@ -4,6 +4,8 @@
 
 #include "database/diag.h"
 #include "dvk_fixture.h"
+#include "display/font.h"
+#include "display/vector_text.h"
 #include "geometry/dimension.h"
 
 namespace {
@@ -78,7 +80,7 @@ TEST_F(DvkLegacy, LayoutsByVersionAndType) {
         DIMENSION want;
         init_dimension(&want);
         want.DrawType = dravik_dimension.Draw_Type;
-        want.FontSpace = dravik_dimension.Font_space;
+        want.FontSpace = dravik_dimension.Font_height / 9.0f * dravik_dimension.Font_space;
         want.Layer = 1;
         want.Type = c.type;
         std::strcpy(want.Text, "T,1");
@@ -160,6 +162,30 @@ TEST_F(DvkLegacy, LeaderInAPartRebuiltThenShifted) {
     EXPECT_NEAR(d.AssistLine[1].ey, 205, 1e-9);
     EXPECT_NEAR(d.SearchPointX, 116, 1e-9);
     EXPECT_NEAR(d.SearchPointY, 205, 1e-9);
+}
+
+// A legacy leader without shelf end read with the shipped stroke font: the
+// shelf is as long as the file's text laid out at the knee.
+TEST_F(DvkLegacy, LeaderWithTheShippedFont) {
+    font_list_all_free();
+    std::strcpy(dravik_dimension.font_file2, "/nonexistent/missing.cxf");
+    ASSERT_EQ(font_open((std::string(DRAVIK_SOURCE_DIR) + "/data/font/normal.cxf").c_str()), 1);
+    vector_text_install();
+    std::string p = file("leader.dvk", "TABLES\nVer\n 2.0\nTABLES END\nDIMENSION\n"
+                                       "1,80,x,x,HOLE 8,,,x,x,0,0,10,10\nDIMENSION END\nEOF\n");
+    ASSERT_EQ(dvkFileOpen(p.c_str()), 1);
+    const DIMENSION &d = *static_cast<const DIMENSION *>(dimension_list_info.head->data);
+    EXPECT_STREQ(d.Text, "HOLE 8");
+    DIMENSION probe;
+    init_dimension(&probe);
+    std::strcpy(probe.Text, "HOLE 8");
+    probe.SearchPointX = probe.SearchPointY = 10;
+    double w = CulcTextVector(nullptr, &probe);
+    ASSERT_GT(w, 5);
+    ASSERT_EQ(d.index, 2);
+    EXPECT_EQ(d.AssistLine[1].sx, 10);
+    EXPECT_NEAR(d.AssistLine[1].ex, 10 + w, 1e-9);
+    font_list_all_free();
 }
 
 }  // namespace
