@@ -25,6 +25,7 @@
 #include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
+#include "editor/commands/move.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -99,6 +100,7 @@ void install_hooks() {
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
+    move_install();
 }
 
 // ---- layout -----------------------------------------------------------------

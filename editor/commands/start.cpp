@@ -15,6 +15,7 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/move.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
 #include "editor/interaction/select_draw.h"
@@ -27,6 +28,9 @@ namespace {
 const START_ROW start_table[] = {
     {"cmd_select", START_FRESH, 300, 0xB0F, MouseRet_Select},
     {"cmd_rect_select", START_FRESH, 310, 0xB0F, MouseRet_Rect},
+    {"cmd_mirr", START_NEEDS_SELECTION, 330, 0xF, MouseRet_Mirror},
+    {"cmd_parallel_copy", START_NEEDS_SELECTION, 340, 0xF, MouseRet_Parallel},
+    {"cmd_turn", START_NEEDS_SELECTION, 350, 0xF, MouseRet_Turn},
 };
 
 int first_call() {

@@ -20,6 +20,7 @@
 #include "database/settings.h"
 #include "database/undo.h"
 #include "editor/commands.h"
+#include "editor/commands/move.h"
 #include "editor/main_window.h"
 #include "editor/toolbar/toolbar.h"
 #include "tests/gui/gui_harness.h"
@@ -61,7 +62,7 @@ std::vector<Row> out_mode1() {
         {"Open", H(cmd_open), 0},
         {"Save As", H(cmd_rename), 0},
         {"Save", H(cmd_save), 0},
-        {"Part Insert", H(not_make), 0},
+        {"Part Insert", H(cmd_parts_in), 0},
         {"Print", H(cmd_print), 0},
         {"Printer Setting", H(cmd_print_set), 0},
         {"End", H(cmd_end), 0},
@@ -95,9 +96,9 @@ std::vector<Row> in_mode1() {
         {"Curve", H(not_make), 0},
         {nullptr, nullptr, 0},
         {"Select", H(cmd_select), 0},
-        {"Mirror", H(not_make), 0},
-        {"Rotate", H(not_make), 0},
-        {"Scaling", H(not_make), 0},
+        {"Mirror", H(cmd_mirr), 0},
+        {"Rotate", H(cmd_turn), 0},
+        {"Scaling", H(cmd_scaling), 0},
         {"Layer Copy", H(cmd_layer_copy), 0},
         {nullptr, nullptr, 0},
         {"Horizontal Dimension", H(not_make), 0},
@@ -113,16 +114,26 @@ std::vector<Row> in_mode1() {
 
 std::vector<Row> in_mode2() {
     return {
-        {"Cancel", H(cmd_all_cancel), 0},       {"Divide", H(not_make), 0},
-        {"Trim two", H(not_make), 0},           {"Chamfer", H(not_make), 0},
-        {"Continuation Line", H(not_make), 0},  {"Circle from three lines", H(not_make), 0},
-        {"Ellipse", H(cmd_Ellipse_Draw), 0},    {nullptr, nullptr, 0},
-        {"Rect Select", H(cmd_rect_select), 0}, {"Parallel", H(not_make), 0},
-        {"Procession Copy", H(not_make), 0},    {"Line Style Change", H(cmd_line_style_change), 0},
-        {"Layer Move", H(cmd_layer_move), 0},   {nullptr, nullptr, 0},
-        {"Vertical Dimension", H(not_make), 0}, {"Angle Dimension", H(not_make), 0},
-        {"Diameter Dimension", H(not_make), 0}, {"Drawer Line Dimension", H(not_make), 0},
-        {"Edit Dimension", H(not_make), 0},     {nullptr, nullptr, 0},
+        {"Cancel", H(cmd_all_cancel), 0},
+        {"Divide", H(not_make), 0},
+        {"Trim two", H(not_make), 0},
+        {"Chamfer", H(not_make), 0},
+        {"Continuation Line", H(not_make), 0},
+        {"Circle from three lines", H(not_make), 0},
+        {"Ellipse", H(cmd_Ellipse_Draw), 0},
+        {nullptr, nullptr, 0},
+        {"Rect Select", H(cmd_rect_select), 0},
+        {"Parallel", H(cmd_parallel_copy), 0},
+        {"Procession Copy", H(cmd_grid_copy), 0},
+        {"Line Style Change", H(cmd_line_style_change), 0},
+        {"Layer Move", H(cmd_layer_move), 0},
+        {nullptr, nullptr, 0},
+        {"Vertical Dimension", H(not_make), 0},
+        {"Angle Dimension", H(not_make), 0},
+        {"Diameter Dimension", H(not_make), 0},
+        {"Drawer Line Dimension", H(not_make), 0},
+        {"Edit Dimension", H(not_make), 0},
+        {nullptr, nullptr, 0},
         {"NC Drawing", H(not_make), 0},
     };
 }
