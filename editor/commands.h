@@ -21,7 +21,7 @@ int not_make();
 // presses); TRUE.
 gboolean not_make_press(GtkWidget *widget, GdkEventButton *event, gpointer data);
 
-// ---- mode starters, undo (commands/start.cpp) ----
+// ---- mode starters, undo, clipboard (commands/start.cpp) ----
 int cmd_select();
 int cmd_rect_select();
 int cmd_select_chain();
@@ -31,6 +31,11 @@ int cmd_center();
 int cmd_point();
 int cmd_Undo();
 int cmd_Redo();
+// Cut and Copy need a selection; Cut deletes it only once the clip file
+// was written. Paste adds the clip file as one undo step.
+int cmd_cut();
+int cmd_copy();
+int cmd_paste();
 int cmd_redraw();
 
 // ---- file, print, window commands (commands/file.cpp) ----

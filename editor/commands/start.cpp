@@ -21,6 +21,7 @@
 #include "editor/interaction/select_draw.h"
 #include "editor/interaction/select_edit.h"
 #include "editor/main_window.h"
+#include "exchange/dvk.h"
 
 namespace {
 
@@ -204,6 +205,30 @@ int cmd_Redo() {
     undo_buttun(1);
     undo_finish();
     return 1;
+}
+
+int cmd_cut() {
+    if (select_list_info.head == nullptr) {
+        hook_MsgBox("Dravik", _("Execute after selecting a diagram."), "", "OK", nullptr, nullptr);
+        return 0;
+    }
+    // Deleted only once the clip file holds it.
+    if (WriteClipFile() != 1) return 0;
+    return SelectDelete(drawing_area);
+}
+
+int cmd_copy() {
+    if (select_list_info.head == nullptr) {
+        hook_MsgBox("Dravik", _("Execute after selecting a diagram."), "", "OK", nullptr, nullptr);
+        return 0;
+    }
+    return WriteClipFile();
+}
+
+int cmd_paste() {
+    const int r = ReadClipFile();
+    Redraw();
+    return r;
 }
 
 int cmd_redraw() {

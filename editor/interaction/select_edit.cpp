@@ -12,6 +12,7 @@
 #include "database/settings.h"
 #include "database/textutil.h"
 #include "database/undo.h"
+#include "display/dimension_draw.h"
 #include "display/render.h"
 #include "display/repaint.h"
 #include "display/view.h"
@@ -97,8 +98,9 @@ int SelectCancel(GtkWidget *w) {
     if (outside_process_on == 1) outside_process_on = 0;
     draw_all(w, DRAW_ERASE);
     draw_all(w, DRAW_NORMAL);
-    // The preview is erased once the dimensions are drawn; both records
-    // release their own arrays.
+    // A dimension preview on screen is erased; both records release their
+    // own arrays.
+    if (Dim_old.Text[0] != '\0') DimensionDraw(w, &Dim_old, DRAW_ERASE);
     Dim_old.Text[0] = '\0';
     Dim_old.free_arrays();
     Dim_now.free_arrays();

@@ -135,9 +135,9 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
         cmd("Undo", icon_undo_xpm, cmd_Undo),
         cmd("Redo", icon_redo_xpm, cmd_Redo),
         space(),
-        cmd("Cut", icon_cut_xpm, not_make),      // cmd_cut
-        cmd("Copy", icon_copy_xpm, not_make),    // cmd_copy
-        cmd("Paste", icon_paste_xpm, not_make),  // cmd_paste
+        cmd("Cut", icon_cut_xpm, cmd_cut),
+        cmd("Copy", icon_copy_xpm, cmd_copy),
+        cmd("Paste", icon_paste_xpm, cmd_paste),
         space(),
         cmd("Redraw", icon_redraw_xpm, cmd_redraw),
         cmd("View Center", icon_view_center_xpm, cmd_center),

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "display/dimension_draw.h"
 #include "editor/commands.h"
 #include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
@@ -76,6 +77,25 @@ TEST_F(Selection, SelectCancelFromEachState) {
         OnlyOne_mode = 0;
         Center_set_mode = 0;
     }
+}
+
+// A dimension preview on screen is erased and both records let go of
+// their arrays.
+TEST_F(Selection, SelectCancelErasesThePreview) {
+    std::strcpy(Dim_old.Text, "P");
+    Dim_old.SearchPointX = 50;
+    Dim_old.SearchPointY = 50;
+    Dim_old.index = 1;
+    Dim_old.AssistLine = static_cast<ASSISTLINE *>(calloc(1, sizeof(ASSISTLINE)));
+    Dim_old.AssistLine[0] = ASSISTLINE{1, 0, 20, 20, 20, 0, 0, 0};
+    Dim_now = Dim_old;
+    DimensionDraw(drawing_area, &Dim_old, DRAW_NORMAL);
+    ASSERT_EQ(world_pixel(10, 20), dravik_color.DimensionColor);
+    SelectCancel(drawing_area);
+    EXPECT_EQ(world_pixel(10, 20), dravik_color.BackColor);
+    EXPECT_EQ(Dim_old.index, 0);
+    EXPECT_EQ(Dim_now.index, 0);
+    EXPECT_EQ(Dim_now.AssistLine, nullptr);
 }
 
 TEST_F(Selection, DeleteFourKindsAsOneStep) {
