@@ -272,7 +272,16 @@ TEST_F(FileCommands, SaveQuestionOfOpenAndSaveAs) {
     }
 }
 
-// End in a child process: exit code and what it said, and the file.
+// End in a child process: exit code and what it said, and the file. The
+// forked child holds only one of the parent's threads, so the leak checker
+// would take what the others hold for leaks; it is off in the child.
+bool in_end_child = false;
+}  // namespace
+extern "C" int __lsan_is_turned_off() {
+    return in_end_child ? 1 : 0;
+}
+namespace {
+
 struct EndRun {
     int status;  // exit code, 100 when cmd_end returned
     std::string said;
@@ -283,6 +292,7 @@ EndRun run_end(int answer) {
     if (pipe(fds) != 0) return {-1, ""};
     pid_t pid = fork();
     if (pid == 0) {
+        in_end_child = true;
         // Nothing of the child may reach the X server it shares.
         MainWindow = statusbar = nullptr;
         UndoButton = RedoButton = nullptr;
