@@ -447,8 +447,8 @@ TEST_F(Toolbar, UnbuiltButtonsShowNotMake) {
             EXPECT_NE(gui_find(d, "OK"), nullptr);
             gui_click(d, "OK");
         });
-    g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 4),
-                          "clicked");  // Part Insert
+    g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[1]), 1),
+                          "clicked");  // Drawing
     g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 6),
                           "clicked");  // Printer Setting
     EXPECT_EQ(seen, (std::vector<std::string>{"Dravik", "Dravik"}));
