@@ -24,6 +24,11 @@ gboolean not_make_press(GtkWidget *widget, GdkEventButton *event, gpointer data)
 // ---- mode starters, undo, clipboard (commands/start.cpp) ----
 int cmd_select();
 int cmd_rect_select();
+int cmd_trim();
+int cmd_both_trim();
+int cmd_split();
+int cmd_fillet();
+int cmd_Chamfering();
 int cmd_select_chain();
 int cmd_select_chain2();
 int cmd_select_color();

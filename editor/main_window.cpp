@@ -26,6 +26,7 @@
 #include "editor/app_css.h"
 #include "editor/commands.h"
 #include "editor/commands/move.h"
+#include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -101,6 +102,7 @@ void install_hooks() {
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
     move_install();
+    trim_install();
 }
 
 // ---- layout -----------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "display/view.h"
 #include "editor/commands.h"
 #include "editor/commands/move.h"
+#include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
 #include "editor/interaction/select_draw.h"
@@ -32,6 +33,11 @@ const START_ROW start_table[] = {
     {"cmd_mirr", START_NEEDS_SELECTION, 330, 0xF, MouseRet_Mirror},
     {"cmd_parallel_copy", START_NEEDS_SELECTION, 340, 0xF, MouseRet_Parallel},
     {"cmd_turn", START_NEEDS_SELECTION, 350, 0xF, MouseRet_Turn},
+    {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},
+    {"cmd_both_trim", START_FRESH, 225, 0x80F, MouseRet_Trim},
+    {"cmd_split", START_FRESH, 260, 0x80F, MouseRet_Split},
+    {"cmd_fillet", START_FRESH, 270, 0xF, MouseRet_Fillet},
+    {"cmd_Chamfering", START_FRESH, 280, 0xF, MouseRet_Chamfering},
 };
 
 int first_call() {
@@ -144,6 +150,22 @@ int cmd_select() {
 
 int cmd_rect_select() {
     return start_select(start_row("cmd_rect_select"));
+}
+
+int cmd_trim() {
+    return start_command(start_row("cmd_trim"));
+}
+int cmd_both_trim() {
+    return start_command(start_row("cmd_both_trim"));
+}
+int cmd_split() {
+    return start_command(start_row("cmd_split"));
+}
+int cmd_fillet() {
+    return start_command(start_row("cmd_fillet"));
+}
+int cmd_Chamfering() {
+    return start_command(start_row("cmd_Chamfering"));
 }
 
 int cmd_select_chain() {

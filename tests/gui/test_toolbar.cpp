@@ -89,8 +89,8 @@ std::vector<Row> in_mode1() {
     return {
         {"Delete", H(cmd_delete), 0},
         {"Drawing", H(not_make), 0},
-        {"Trim", H(not_make), 0},
-        {"Fillet", H(not_make), 0},
+        {"Trim", H(cmd_trim), 0},
+        {"Fillet", H(cmd_fillet), 0},
         {"Point Input", H(cmd_point), 0},
         {"Circle from three points", H(not_make), 0},
         {"Curve", H(not_make), 0},
@@ -115,9 +115,9 @@ std::vector<Row> in_mode1() {
 std::vector<Row> in_mode2() {
     return {
         {"Cancel", H(cmd_all_cancel), 0},
-        {"Divide", H(not_make), 0},
-        {"Trim two", H(not_make), 0},
-        {"Chamfer", H(not_make), 0},
+        {"Divide", H(cmd_split), 0},
+        {"Trim two", H(cmd_both_trim), 0},
+        {"Chamfer", H(cmd_Chamfering), 0},
         {"Continuation Line", H(not_make), 0},
         {"Circle from three lines", H(not_make), 0},
         {"Ellipse", H(cmd_Ellipse_Draw), 0},
