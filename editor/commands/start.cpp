@@ -15,6 +15,7 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/draw.h"
 #include "editor/commands/move.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
@@ -33,6 +34,10 @@ const START_ROW start_table[] = {
     {"cmd_mirr", START_NEEDS_SELECTION, 330, 0xF, MouseRet_Mirror},
     {"cmd_parallel_copy", START_NEEDS_SELECTION, 340, 0xF, MouseRet_Parallel},
     {"cmd_turn", START_NEEDS_SELECTION, 350, 0xF, MouseRet_Turn},
+    {"cmd_draw", START_FRESH, 200, 0x80F, MouseRet_Draw},
+    {"cmd_3point", START_FRESH, 230, 0x1, MouseRet_3P_Circle},
+    {"cmd_3line", START_FRESH, 240, 0x2, MouseRet_3L_Circle},
+    {"cmd_cont_line", START_FRESH, 250, 0xF, MouseRet_ContLine},
     {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},
     {"cmd_both_trim", START_FRESH, 225, 0x80F, MouseRet_Trim},
     {"cmd_split", START_FRESH, 260, 0x80F, MouseRet_Split},
