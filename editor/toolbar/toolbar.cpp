@@ -206,7 +206,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Drawer Line Dimension", icon_dim_leader_xpm, not_make),  // cmd_hd_dimension
         cmd("Edit Dimension", icon_dim_edit_xpm, not_make),           // cmd_edt_dimension
         space(),
-        cmd("NC Drawing", icon_nc_draw_xpm, not_make),  // cmd_NcDraw
+        cmd("NC Drawing", icon_nc_draw_xpm, cmd_NcDraw),
         end(),
     };
 }

@@ -135,7 +135,7 @@ std::vector<Row> in_mode2() {
         {"Drawer Line Dimension", H(not_make), 0},
         {"Edit Dimension", H(not_make), 0},
         {nullptr, nullptr, 0},
-        {"NC Drawing", H(not_make), 0},
+        {"NC Drawing", H(cmd_NcDraw), 0},
     };
 }
 
