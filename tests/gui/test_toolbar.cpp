@@ -448,10 +448,16 @@ TEST_F(Toolbar, UnbuiltButtonsShowNotMake) {
             EXPECT_NE(gui_find(d, "OK"), nullptr);
             gui_click(d, "OK");
         });
-    // NC Drawing, the last button of the second command toolbar.
-    GtkToolbar *second = GTK_TOOLBAR(bars[2]);
-    g_signal_emit_by_name(gtk_toolbar_get_nth_item(second, gtk_toolbar_get_n_items(second) - 1),
-                          "clicked");
+    // The first command button still standing on not_make, whichever that
+    // is as the commands get built, and Printer Setting.
+    GtkToolItem *unbuilt = nullptr;
+    const std::vector<TOOLBAR_ITEM> tables[2] = {toolbar_table_InMode1(), toolbar_table_InMode2()};
+    for (int k = 0; k < 2 && unbuilt == nullptr; k++)
+        for (size_t i = 0; i < tables[k].size() && unbuilt == nullptr; i++)
+            if (tables[k][i].text != nullptr && tables[k][i].handler == H(not_make))
+                unbuilt = gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[k + 1]), static_cast<int>(i));
+    ASSERT_NE(unbuilt, nullptr);
+    g_signal_emit_by_name(unbuilt, "clicked");
     g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 6),
                           "clicked");  // Printer Setting
     EXPECT_EQ(seen, (std::vector<std::string>{"Dravik", "Dravik"}));
