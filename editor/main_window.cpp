@@ -27,6 +27,7 @@
 #include "editor/commands.h"
 #include "editor/commands/dimension.h"
 #include "editor/commands/draw.h"
+#include "editor/commands/move.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
@@ -105,6 +106,7 @@ void install_hooks() {
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
     dimension_install();
+    move_install();
     draw_install();
     trim_install();
 }

@@ -17,6 +17,7 @@
 #include "editor/commands.h"
 #include "editor/commands/dimension.h"
 #include "editor/commands/draw.h"
+#include "editor/commands/move.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -41,6 +42,9 @@ const START_ROW start_table[] = {
     {"cmd_hd_dimension", START_TEXT, 580, 0x71, MouseRet_DimensionHD},
     {"cmd_at_dimension", START_TEXT, 590, 0x71, MouseRet_DimensionAT},
     {"cmd_edt_dimension", START_FRESH, 610, 0x100, MouseRet_DimensionEDT},
+    {"cmd_mirr", START_NEEDS_SELECTION, 330, 0xF, MouseRet_Mirror},
+    {"cmd_parallel_copy", START_NEEDS_SELECTION, 340, 0xF, MouseRet_Parallel},
+    {"cmd_turn", START_NEEDS_SELECTION, 350, 0xF, MouseRet_Turn},
     {"cmd_draw", START_FRESH, 200, 0x80F, MouseRet_Draw},
     {"cmd_3point", START_FRESH, 230, 0x1, MouseRet_3P_Circle},
     {"cmd_3line", START_FRESH, 240, 0x2, MouseRet_3L_Circle},
