@@ -1,3 +1,4 @@
+#include "editor/commands/outside.h"
 #include "editor/main_window.h"
 
 #include <libintl.h>
@@ -306,11 +307,13 @@ int app_startup(int argc, char **argv) {
     // 10, 11.
     take_command_line(argc, argv);
     read_command_line_file(argc);
+    ops_absolute_paths();
     SetTitle(NowFile);
     return 1;
 }
 
 int app_shutdown() {
+    ops_shutdown();
     if (MainWindow != nullptr) {
         GtkWidget *w = MainWindow;
         gtk_widget_destroy(w);

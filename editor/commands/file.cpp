@@ -253,6 +253,3 @@ int cmd_LayerSet() {
 int cmd_Ellipse_Draw() {
     return not_make();
 }
-int cmd_outside_process() {
-    return not_make();
-}

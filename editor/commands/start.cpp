@@ -15,6 +15,7 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/outside.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
 #include "editor/interaction/select_draw.h"
@@ -134,11 +135,30 @@ int cmd_all_cancel() {
     return 1;
 }
 
+// While a tool script runs, Select and Rect Select serve its SELECT step.
+static int start_select_ops(bool rect) {
+    const OUTSIDE_PROCESS &o = outside_process;
+    const OPS_STEP *st = o.pos >= 1 && o.pos <= o.count ? &o.steps[o.pos] : nullptr;
+    if (st == nullptr || (st->type != OPS_SELECT_ONE && st->type != OPS_SELECT_MANY)) return 0;
+    if (rect && st->type == OPS_SELECT_ONE) {
+        hook_MsgBox("Dravik\u3000Outside Process", _("Now SELECT ONE Mode"),
+                    _("So this feature Can't use Now."), "OK", nullptr, nullptr);
+        return 0;
+    }
+    DcObj = st->param;
+    ReturnFunc = rect ? MouseRet_Rect_ops : MouseRet_Select_ops;
+    mode = rect ? 310 : 300;
+    first_call();
+    return 1;
+}
+
 int cmd_select() {
+    if (outside_process_on == 1) return start_select_ops(false);
     return start_select(start_row("cmd_select"));
 }
 
 int cmd_rect_select() {
+    if (outside_process_on == 1) return start_select_ops(true);
     return start_select(start_row("cmd_rect_select"));
 }
 
