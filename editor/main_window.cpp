@@ -1,3 +1,4 @@
+#include "editor/commands/curve.h"
 #include "editor/commands/outside.h"
 #include "editor/main_window.h"
 
@@ -100,6 +101,7 @@ void install_hooks() {
     cam_editor_hook = spawn_command;
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
+    curve_install();
 }
 
 // ---- layout -----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/curve.h"
 #include "editor/commands/outside.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -29,6 +30,8 @@ namespace {
 const START_ROW start_table[] = {
     {"cmd_select", START_FRESH, 300, 0xB0F, MouseRet_Select},
     {"cmd_rect_select", START_FRESH, 310, 0xB0F, MouseRet_Rect},
+    {"cmd_polyline", START_FRESH, 255, 0xF, MouseRet_PolyLine},
+    {"cmd_profile", START_NEEDS_SELECTION, 900, START_KEEP_MASK, MouseRet_CamProfile},
 };
 
 int first_call() {
@@ -160,6 +163,14 @@ int cmd_select() {
 int cmd_rect_select() {
     if (outside_process_on == 1) return start_select_ops(true);
     return start_select(start_row("cmd_rect_select"));
+}
+
+int cmd_polyline() {
+    return start_command(start_row("cmd_polyline"));
+}
+
+int cmd_profile() {
+    return start_command(start_row("cmd_profile"));
 }
 
 int cmd_select_chain() {
