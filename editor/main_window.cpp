@@ -309,7 +309,7 @@ int app_startup(int argc, char **argv) {
     // 10, 11.
     take_command_line(argc, argv);
     read_command_line_file(argc);
-    ops_absolute_paths();
+    font_local_folder_set();
     SetTitle(NowFile);
     return 1;
 }

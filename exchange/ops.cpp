@@ -256,13 +256,19 @@ int load_line(OUTSIDE_PROCESS *ops, const char *line) {
 struct ReplyState {
     long line_no = 0;
     bool opened = false;    // this section's undo step is open
-    bool end_seen = false;  // a record's following lines ran into the END line
+    bool has_pending = false;  // a line handed back to the section
+    std::string pending;
 };
 ReplyState reply;
 
 // One reply line into buf (LINE_BUF_SIZE): 1, 0 at the end, -1 too long
 // (consumed whole).
 int reply_line(FILE *fp, char *buf) {
+    if (reply.has_pending) {
+        reply.has_pending = false;
+        std::memcpy(buf, reply.pending.c_str(), reply.pending.size() + 1);
+        return 1;
+    }
     const int r = LineRead(fp, buf, LINE_BUF_SIZE);
     if (r != 0) reply.line_no++;
     return r;
@@ -311,6 +317,25 @@ void text_field(char *dst, std::size_t size, std::string_view f) {
 
 bool starts_with_contains(const char *line, char first, const char *key) {
     return line[0] == first && std::strstr(line, key) != nullptr;
+}
+
+const char *const record_kinds[] = {"POINT", "LINE", "ARC", "CIRCLE",
+                                    "ELLIPSE", "DIMENSION", "POLYLINE"};
+
+// The record kind of a section line (0 .. 6), -1 for none.
+int record_kind(const char *line) {
+    for (int k = 0; k < 7; ++k)
+        if (starts_with_contains(line, record_kinds[k][0], record_kinds[k])) return k;
+    return -1;
+}
+
+// A line that a record's following lines cannot be: the section's end or
+// another record. It goes back to the section, which reads it next.
+bool hand_back(const char *line) {
+    if (!starts_with_contains(line, 'E', "END") && record_kind(line) < 0) return false;
+    reply.pending = line;
+    reply.has_pending = true;
+    return true;
 }
 
 }  // namespace
@@ -522,11 +547,7 @@ int opsStartSectionRead(FILE *fp) {
         }
         char *l = line.get();
         if (starts_with_contains(l, 'E', "END")) return 1;
-        static const char *const kinds[] = {"POINT", "LINE", "ARC", "CIRCLE",
-                                            "ELLIPSE", "DIMENSION", "POLYLINE"};
-        int kind = -1;
-        for (int k = 0; k < 7 && kind < 0; ++k)
-            if (starts_with_contains(l, kinds[k][0], kinds[k])) kind = k;
+        const int kind = record_kind(l);
         if (kind < 0) continue;
         if (!reply.opened) {
             undo_index_plus();
@@ -540,10 +561,6 @@ int opsStartSectionRead(FILE *fp) {
             case 4: ops_Ellipse_read(l); break;
             case 5: ops_Dimension_read(l, fp); break;
             default: ops_PolyLine_read(l, fp); break;
-        }
-        if (reply.end_seen) {
-            reply.end_seen = false;
-            return 1;
         }
     }
     return 0;
@@ -666,10 +683,7 @@ int ops_Dimension_read(char *line, FILE *fp) {
     for (int k = 0; k < n; ++k) {
         const int r = reply_line(fp, buf.get());
         if (r == 0) return bad(msg);
-        if (r > 0 && starts_with_contains(buf.get(), 'E', "END")) {
-            reply.end_seen = true;
-            return bad("OPS ASSISTLINE Format Error !");
-        }
+        if (r > 0 && hand_back(buf.get())) return bad("OPS ASSISTLINE Format Error !");
         LINE_FIELDS il;
         double w[7];
         int defin = 0;
@@ -721,10 +735,7 @@ int ops_PolyLine_read(char *line, FILE *fp) {
     for (int k = 0; k < n; ++k) {
         const int r = reply_line(fp, buf.get());
         if (r == 0) return bad("OPS VERTEX Format Error !");
-        if (r > 0 && starts_with_contains(buf.get(), 'E', "END")) {
-            reply.end_seen = true;
-            return bad("OPS VERTEX Format Error !");
-        }
+        if (r > 0 && hand_back(buf.get())) return bad("OPS VERTEX Format Error !");
         LINE_FIELDS vl;
         VERTEX v{};
         if (r < 0 || LineSplitAll(buf.get(), ',', &vl) != 2 || !real_field(vl.field(2), &v.x) ||

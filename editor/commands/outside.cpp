@@ -306,6 +306,9 @@ int os_process() {
     path_copy(dir, sizeof dir, path);
     cutFileName(dir);
     std::memcpy(outside_process.tool_dir, dir, sizeof dir);
+    // The folder changes for the rest of the run: relative names that
+    // point elsewhere are made absolute first.
+    ops_absolute_paths();
     if (dir[0] != '\0' && chdir(dir) != 0) {
         // not reported
     }
@@ -360,5 +363,4 @@ void ops_absolute_paths() {
     if (std::strstr(dravik_user.NcPath, "CADPATH") == nullptr)
         make_absolute(dravik_user.NcPath, sizeof dravik_user.NcPath);
     make_absolute(dravik_user.CadPath, sizeof dravik_user.CadPath);
-    font_local_folder_set();
 }

@@ -21,8 +21,8 @@ void ops_shutdown();
 // (name ours) The running EXEC step's process, 0 when none.
 int ops_running_pid();
 
-// (name ours) Makes the current file name, the settings' folders and the
-// font search absolute, so a later change of folder cannot redirect them.
+// (name ours) Makes the current file name and the settings' folders
+// absolute, so the change to the tool folder cannot redirect them.
 void ops_absolute_paths();
 
 // (name ours) Test seam: the move of the exchange file to an OUT_FILE name

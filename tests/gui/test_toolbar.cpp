@@ -92,7 +92,7 @@ std::vector<Row> in_mode1() {
         {"Fillet", H(not_make), 0},
         {"Point Input", H(cmd_point), 0},
         {"Circle from three points", H(not_make), 0},
-        {"Curve", H(not_make), 0},
+        {"Curve", H(cmd_polyline), 0},
         {nullptr, nullptr, 0},
         {"Select", H(cmd_select), 0},
         {"Mirror", H(not_make), 0},
@@ -106,7 +106,7 @@ std::vector<Row> in_mode1() {
         {"Coordinates Dimension", H(not_make), 0},
         {"Text", H(not_make), 0},
         {nullptr, nullptr, 0},
-        {"CAM", H(not_make), 0},
+        {"CAM", H(cmd_profile), 0},
         {"Outside Process", H(cmd_outside_process), 0},
     };
 }
