@@ -59,8 +59,13 @@ gboolean step_idle_run(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
-void schedule_next() {
-    if (outside_process_on == 1 && step_idle == 0) step_idle = g_idle_add(step_idle_run, nullptr);
+// The next step from the main loop. After a LOOP step it waits a moment,
+// so that a loop without a waiting step leaves the program idle between
+// its rounds.
+void schedule_next(bool after_loop = false) {
+    if (outside_process_on != 1 || step_idle != 0) return;
+    step_idle = after_loop ? g_timeout_add(10, step_idle_run, nullptr)
+                           : g_idle_add(step_idle_run, nullptr);
 }
 
 bool append_line(const std::string &path, const std::string &line) {
@@ -83,7 +88,7 @@ int step_input(OPS_STEP *st) {
             return 0;
         }
         if (std::strpbrk(value, "\"\r\n") == nullptr) break;
-        MsgBox(box_title, _("A value cannot hold a double quote or a line break."), nullptr, "OK",
+        hook_MsgBox(box_title, _("A value cannot hold a double quote or a line break."), nullptr, "OK",
                nullptr, nullptr);
         if (outside_process_on != 1) return 0;
     }
@@ -212,7 +217,7 @@ int ops_next_go(OUTSIDE_PROCESS *ops) {
             hook_StatusMsg(shown(st->text).c_str());
             break;
         case OPS_MSGBOX:
-            MsgBox(box_title, shown(st->text).c_str(), "", "OK", nullptr, nullptr);
+            hook_MsgBox(box_title, shown(st->text).c_str(), "", "OK", nullptr, nullptr);
             break;
         case OPS_INPUT:
             if (!step_input(st)) return 0;
@@ -243,7 +248,8 @@ int ops_next_go(OUTSIDE_PROCESS *ops) {
         case OPS_LOOP:
             Redraw();
             ops->pos = st->param - 1;
-            break;
+            schedule_next(true);
+            return 0;
         default:
             return 0;
     }
