@@ -27,6 +27,7 @@
 #include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
+#include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -36,6 +37,7 @@
 #include "editor/toolbar/toolbar.h"
 #include "exchange/cam.h"
 #include "exchange/dvk.h"
+#include "exchange/dxf.h"
 
 #define DRAVIK_VERSION "0.9.6"
 #define LOCALE_DIR "/usr/local/share/locale"
@@ -102,6 +104,7 @@ void install_hooks() {
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
     curve_install();
+    trim_install();
 }
 
 // ---- layout -----------------------------------------------------------------
@@ -222,11 +225,22 @@ void take_command_line(int argc, char **argv) {
 // file-name part's extension. A file that exists but cannot be read leaves
 // the program untitled, so that Save cannot overwrite it; a missing file
 // keeps its name (a new drawing).
-void read_command_line_file(int argc) {
-    if (argc != 2) return;
-    if (file_kind(NowFile) != FILE_KIND_DVK) return;
-    StatusMsg("Reading DVK       ■□□□□□□");
-    if (dvkFileOpen(NowFile) == 1 || access(NowFile, F_OK) != 0) return;
+void read_command_line_file(int argc, char **argv) {
+    if (argc != 2 || std::strcmp(NowFile, argv[1]) != 0) return;  // no name, or one refused
+    int read = 0;
+    switch (file_kind(NowFile)) {
+        case FILE_KIND_DVK:
+            StatusMsg("Reading DVK       ■□□□□□□");
+            read = dvkFileOpen(NowFile) == 1;
+            break;
+        case FILE_KIND_DXF:
+            StatusMsg("Reading DXF       ■□□□□□□");
+            read = DxfFileOpen(NowFile, 0, 0) != 0;
+            break;
+        default:
+            return;
+    }
+    if (read || access(NowFile, F_OK) != 0) return;
     gchar *untitled = g_strdup_printf("%s/NoName.dxf", dravik_user.CurrentPath);
     if (path_copy(NowFile, sizeof NowFile, untitled) == 0) std::strcpy(NowFile, "NoName.dxf");
     g_free(untitled);
@@ -308,7 +322,7 @@ int app_startup(int argc, char **argv) {
 
     // 10, 11.
     take_command_line(argc, argv);
-    read_command_line_file(argc);
+    read_command_line_file(argc, argv);
     font_local_folder_set();
     SetTitle(NowFile);
     return 1;

@@ -7,7 +7,7 @@
 #   tools/dravik.sh fuzz [secs]  build and run only the fuzz harnesses
 set -euo pipefail
 
-PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales clang libclang-rt-14-dev ghostscript hershey-fonts-data"
+PACKAGES="cmake g++ make pkg-config libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst6 locales clang libclang-rt-14-dev ghostscript hershey-fonts-data python3 python3-ezdxf"
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 4)

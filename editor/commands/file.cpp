@@ -22,6 +22,7 @@
 #include "editor/main_window.h"
 #include "editor/spawn.h"
 #include "exchange/dvk.h"
+#include "exchange/dxf.h"
 
 std::string help_folder = "/usr/local/share/dravik/doc";
 std::string dravik_executable;
@@ -60,8 +61,10 @@ int write_by_extension(const char *path) {
         case FILE_KIND_DVK:
             written = dvkFileSave(path);
             break;
+        case FILE_KIND_DXF:
+            written = DxfFileSave(path);
+            break;
         case FILE_KIND_IGES:  // igesFileSave
-        case FILE_KIND_DXF:   // DxfFileSave
             not_make();
             return -1;
         case FILE_KIND_NONE:
@@ -155,10 +158,6 @@ int cmd_open() {
     if (read_file_name_get(path) != 1) return 0;
 
     const FILE_KIND kind = file_kind(path);
-    if (kind == FILE_KIND_DXF) {  // DxfFileOpen(path, 0, 0)
-        not_make();
-        return 0;
-    }
     // Nothing may refer to the old entities: no choice, no pending pick,
     // no selection.
     if (OnlyOne_mode == 210) OnlyOne(0);
@@ -174,6 +173,12 @@ int cmd_open() {
         if (dvkFileOpen(path) != 1) return 0;
         insert_list_all_free(&insert_list_info);
         block_list_all_free(&block_list_info);
+        undo_list_all_free();
+    } else if (kind == FILE_KIND_DXF) {
+        StatusMsg("Reading DXF       ■□□□□□□");
+        show_now();
+        // The entity lists and blocks are replaced only by a whole read.
+        if (DxfFileOpenReplace(path) == 0) return 0;
         undo_list_all_free();
     }
     path_copy(NowFile, sizeof NowFile, path);

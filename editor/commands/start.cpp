@@ -17,6 +17,7 @@
 #include "editor/commands.h"
 #include "editor/commands/curve.h"
 #include "editor/commands/outside.h"
+#include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
 #include "editor/interaction/select_draw.h"
@@ -32,6 +33,11 @@ const START_ROW start_table[] = {
     {"cmd_rect_select", START_FRESH, 310, 0xB0F, MouseRet_Rect},
     {"cmd_polyline", START_FRESH, 255, 0xF, MouseRet_PolyLine},
     {"cmd_profile", START_NEEDS_SELECTION, 900, START_KEEP_MASK, MouseRet_CamProfile},
+    {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},
+    {"cmd_both_trim", START_FRESH, 225, 0x80F, MouseRet_Trim},
+    {"cmd_split", START_FRESH, 260, 0x80F, MouseRet_Split},
+    {"cmd_fillet", START_FRESH, 270, 0xF, MouseRet_Fillet},
+    {"cmd_Chamfering", START_FRESH, 280, 0xF, MouseRet_Chamfering},
 };
 
 int first_call() {
@@ -171,6 +177,22 @@ int cmd_polyline() {
 
 int cmd_profile() {
     return start_command(start_row("cmd_profile"));
+}
+
+int cmd_trim() {
+    return start_command(start_row("cmd_trim"));
+}
+int cmd_both_trim() {
+    return start_command(start_row("cmd_both_trim"));
+}
+int cmd_split() {
+    return start_command(start_row("cmd_split"));
+}
+int cmd_fillet() {
+    return start_command(start_row("cmd_fillet"));
+}
+int cmd_Chamfering() {
+    return start_command(start_row("cmd_Chamfering"));
 }
 
 int cmd_select_chain() {

@@ -158,8 +158,8 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
     return {
         cmd("Delete", icon_delete_xpm, cmd_delete),
         cmd("Drawing", icon_drawing_xpm, not_make),  // cmd_draw
-        cmd("Trim", icon_trim_xpm, not_make),        // cmd_trim
-        cmd("Fillet", icon_fillet_xpm, not_make),    // cmd_fillet
+        cmd("Trim", icon_trim_xpm, cmd_trim),
+        cmd("Fillet", icon_fillet_xpm, cmd_fillet),
         cmd("Point Input", icon_point_xpm, cmd_point),
         cmd("Circle from three points", icon_circle3p_xpm, not_make),  // cmd_3point
         cmd("Curve", icon_curve_xpm, cmd_polyline),
@@ -185,9 +185,9 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
 std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
     return {
         cmd("Cancel", icon_cancel_xpm, cmd_all_cancel),
-        cmd("Divide", icon_divide_xpm, not_make),                     // cmd_split
-        cmd("Trim two", icon_trim_two_xpm, not_make),                 // cmd_both_trim
-        cmd("Chamfer", icon_chamfer_xpm, not_make),                   // cmd_Chamfering
+        cmd("Divide", icon_divide_xpm, cmd_split),
+        cmd("Trim two", icon_trim_two_xpm, cmd_both_trim),
+        cmd("Chamfer", icon_chamfer_xpm, cmd_Chamfering),
         cmd("Continuation Line", icon_cont_line_xpm, not_make),       // cmd_cont_line
         cmd("Circle from three lines", icon_circle3l_xpm, not_make),  // cmd_3line
         cmd("Ellipse", icon_ellipse_xpm, cmd_Ellipse_Draw),

@@ -139,8 +139,8 @@ TEST_F(FileCommands, SaveByExtension) {
     const Case cases[] = {
         {"a.dvk", 1, "", true},
         {"A.DVK", 1, "", true},
-        {"b.dxf", 0, "It is sorry.", false},
-        {"old.igs.d/a.dxf", 0, "It is sorry.", false},
+        {"b.dxf", 1, "", true},
+        {"old.igs.d/a.dxf", 1, "", true},
         {"c.igs", 0, "It is sorry.", false},
         {"a.dvk.bak", 0, "The file could not be written.", false},
         {"plan.txt", 0, "The file could not be written.", false},
@@ -409,12 +409,12 @@ TEST_F(FileCommands, BrokenFileChangesNothing) {
     EXPECT_EQ(slurp(broken), text);
 }
 
-// Open by extension: DXF is not built yet and touches nothing; a name of no
-// known kind is taken as the name without reading anything.
+// Open by extension: a broken DXF file touches nothing; a name of no known
+// kind is taken as the name without reading anything.
 TEST_F(FileCommands, OpenByExtension) {
     const std::string sample = home("sample.dvk");
     write_sample(sample);
-    for (const char *name : {"a.dxf", "a.dvk.bak"}) {
+    for (const char *name : {"a.dxf", "a.dvk.txt"}) {
         const std::string path = home(name);
         std::ofstream(path, std::ios::binary) << slurp(sample);
     }
@@ -425,17 +425,39 @@ TEST_F(FileCommands, OpenByExtension) {
     answer_file(home("a.dxf"));
     EXPECT_EQ(cmd_open(), 0);
     ASSERT_EQ(boxes_seen().size(), 1u);
-    EXPECT_EQ(boxes_seen()[0].line1, "It is sorry.");
+    EXPECT_EQ(boxes_seen()[0].title, "Dravik ERROR");
+    EXPECT_NE(boxes_seen()[0].line1.find(home("a.dxf")), std::string::npos);
     EXPECT_EQ(list_count(cad_list_info), 1);
     EXPECT_STREQ(NowFile, home("now.dvk").c_str());
 
     boxes_seen().clear();
-    answer_file(home("a.dvk.bak"));
+    answer_file(home("a.dvk.txt"));
     EXPECT_EQ(cmd_open(), 1);
     EXPECT_TRUE(boxes_seen().empty());
     ASSERT_EQ(list_count(cad_list_info), 1);
     EXPECT_DOUBLE_EQ(static_cast<CAD *>(cad_list_info.head->data)->SX, 0);  // not read
-    EXPECT_STREQ(NowFile, home("a.dvk.bak").c_str());
+    EXPECT_STREQ(NowFile, home("a.dvk.txt").c_str());
+}
+
+// Open of a DXF file replaces the drawing and the journal; Save writes it
+// back as DXF.
+TEST_F(FileCommands, OpenAndSaveDxf) {
+    const std::string path = home("plan.dxf");
+    std::ofstream(path, std::ios::binary)
+        << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n"
+           "  0\nCIRCLE\n 10\n0\n 20\n0\n 40\n5\n  0\nENDSEC\n  0\nEOF\n";
+    add_line(0, 0, 10, 10);
+    journalled_line();
+    set_now_file(home("now.dvk"));
+    answer_file(path);
+    EXPECT_EQ(cmd_open(), 1);
+    EXPECT_EQ(list_count(cad_list_info), 2);
+    EXPECT_EQ(Undo_index, 0);
+    EXPECT_STREQ(NowFile, path.c_str());
+    EXPECT_EQ(cmd_save(), 1);
+    const std::string text = slurp(path);
+    EXPECT_EQ(text.compare(0, 35, "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER"), 0);
+    EXPECT_NE(text.find("CIRCLE"), std::string::npos);
 }
 
 // The proposal of Open: the folder of an untitled drawing, else the file.

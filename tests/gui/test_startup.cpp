@@ -352,4 +352,39 @@ TEST_F(Startup, NativeDrawingOnTheCommandLine) {
     std::filesystem::remove_all(d);
 }
 
+// A DXF drawing named on the command line is added to the start-up drawing;
+// a broken one shows the box, adds nothing and leaves the program untitled.
+TEST_F(Startup, DxfDrawingOnTheCommandLine) {
+    const std::string drawing =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 62\n1\n 10\n-100\n 20\n0\n 11\n100\n 21\n0\n"
+        "  0\nCIRCLE\n 10\n5\n 20\n5\n 40\n2\n  0\nENDSEC\n  0\nEOF\n";
+    char dir[] = "/tmp/dravik_start_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    const std::string path = d + "/plan.DXF", broken = d + "/broken.dxf";
+    std::ofstream(path, std::ios::binary) << drawing;
+    std::ofstream(broken, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n";
+
+    gui_start({path});
+    EXPECT_EQ(title(), " [ " + path + " ] - Dravik Version 0.9.6");
+    EXPECT_EQ(cad_list_num(&cad_list_info), 5);  // the start-up drawing and the two read
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(statusbar)), "Reading Font File ■■■■■■■");
+    const CAD *first = static_cast<const CAD *>(cad_list_info.head->data);
+    EXPECT_EQ(first->Code, CAD_CIRCLE);
+    EXPECT_EQ(static_cast<const CAD *>(cad_list_info.head->next->data)->Color, 0xFF0000);
+    gui_stop();
+
+    std::string said;
+    gui_expect_dialog("MsgBox", [&](GtkWidget *dlg) {
+        said = gtk_window_get_title(GTK_WINDOW(dlg));
+        gui_click(dlg, "OK");
+    });
+    gui_start({broken});
+    EXPECT_EQ(said, "Dravik ERROR");
+    EXPECT_EQ(std::string(NowFile), std::string(dravik_user.CurrentPath) + "/NoName.dxf");
+    EXPECT_EQ(cad_list_num(&cad_list_info), 3);
+    gui_stop();
+    std::filesystem::remove_all(d);
+}
+
 }  // namespace
