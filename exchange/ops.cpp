@@ -471,6 +471,21 @@ int ops_select_output_select(FILE *fp, SELECT *e) {
     }
 }
 
+bool ops_select_section_write(FILE *fp, const OPS_STEP *step) {
+    Out head;
+    bool ok = head.t("START,\"").t(step->arg).t("\"").put(fp);
+    for (CAD_LIST *p = select_list_info.head; p != nullptr; p = p->next)
+        ops_select_output_select(fp, static_cast<SELECT *>(p->data));
+    Out end;
+    end.t("END");
+    if (step->type == OPS_SELECT_ONE && select_list_info.head != nullptr) {
+        const SELECT *first = static_cast<const SELECT *>(select_list_info.head->data);
+        end.c().f(first->x).c().f(first->y);
+    }
+    ok = end.put(fp) && ok;
+    return ok && std::ferror(fp) == 0;
+}
+
 int ops_select_output_info(OUTSIDE_PROCESS *) {
     const std::string path = ops_temp_path();
     FILE *fp = std::fopen(path.c_str(), "a");

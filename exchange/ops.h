@@ -54,6 +54,11 @@ std::string ops_temp_path();
 // Appends the record of one selection entry: 1, or 0 for an entry without
 // its record (after the NULL message).
 int ops_select_output_select(FILE *fp, SELECT *entry);
+// (name ours) Appends a finished SELECT step: its START line, one record
+// per selection entry from the head of the selection list, and its END
+// line (with the first entry's pick position for SELECT ONE). False when
+// the stream did not take it.
+bool ops_select_section_write(FILE *fp, const OPS_STEP *step);
 // Appends the layer block of an OUT_FILE step to the exchange file. 1, or 0
 // after its message when the file cannot be opened or written.
 int ops_select_output_info(OUTSIDE_PROCESS *ops);

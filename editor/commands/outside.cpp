@@ -263,23 +263,7 @@ int ops_select_output(OUTSIDE_PROCESS *ops) {
     FILE *fp = std::fopen(path.c_str(), "a");
     bool ok = fp != nullptr;
     if (ok) {
-        std::string head = std::string("START,\"") + st->arg + "\"\n";
-        ok = std::fwrite(head.data(), 1, head.size(), fp) == head.size();
-        for (CAD_LIST *p = select_list_info.head; p != nullptr; p = p->next)
-            ops_select_output_select(fp, static_cast<SELECT *>(p->data));
-        if (st->type == OPS_SELECT_ONE && select_list_info.head != nullptr) {
-            const SELECT *first = static_cast<const SELECT *>(select_list_info.head->data);
-            char x[400], y[400];
-            std::snprintf(x, sizeof x, "%f", first->x);
-            std::snprintf(y, sizeof y, "%f", first->y);
-            // "%f" with a point whatever the locale
-            for (char *c = x; *c; ++c) if (*c == ',') *c = '.';
-            for (char *c = y; *c; ++c) if (*c == ',') *c = '.';
-            std::fprintf(fp, "END,%s,%s\n", x, y);
-        } else {
-            std::fputs("END\n", fp);
-        }
-        ok = std::ferror(fp) == 0 && ok;
+        ok = ops_select_section_write(fp, st);
         ok = std::fclose(fp) == 0 && ok;
     }
     if (!ok) {

@@ -237,6 +237,36 @@ TEST_F(Ops, WriterRecords) {
     setlocale(LC_ALL, "C");
 }
 
+TEST_F(Ops, SelectionSections) {
+    CAD line = make_cad(1, CAD_LINE, 1, 0xFFFFFF, 0, 0, 10, 0, 0, 0, 0);
+    NowLayer = 2;
+    NowColor = 7;
+    NowStyle = 1;
+    OPS_STEP one{OPS_SELECT_ONE, 130, 0, "SPOT", "Pick"};
+    OPS_STEP many{OPS_SELECT_MANY, 2, 1, "ALL", "Pick"};
+    const std::string p = dir() + "/s.txt";
+    for (const char *loc : {"C", "de_DE.UTF-8"}) {
+        if (setlocale(LC_ALL, loc) == nullptr) continue;
+        select_list_all_free();
+        SELECT free_point{SEL_POSITION, 5, -5.5, nullptr};
+        select_list_add_last(&free_point);
+        FILE *fp = std::fopen(p.c_str(), "w");
+        ASSERT_TRUE(ops_select_section_write(fp, &one));
+        std::fclose(fp);
+        EXPECT_EQ(read_text(p), "START,\"SPOT\"\nPOINT,2,7,1,5.000000,-5.500000\nEND,5.000000,-5.500000\n");
+        SELECT l{SEL_CAD, 1, 0, &line};
+        select_list_add_last(&l);
+        fp = std::fopen(p.c_str(), "w");
+        ASSERT_TRUE(ops_select_section_write(fp, &many));
+        std::fclose(fp);
+        EXPECT_EQ(read_text(p),
+                  "START,\"ALL\"\nPOINT,2,7,1,5.000000,-5.500000\n"
+                  "LINE,1,16777215,1,0.000000,0.000000,10.000000,0.000000\nEND\n");
+    }
+    setlocale(LC_ALL, "C");
+    select_list_all_free();
+}
+
 TEST_F(Ops, LayerBlock) {
     NowLayer = 2;
     NowColor = 0xFF0000;
