@@ -251,6 +251,26 @@ TEST_F(Tool, SleepingToolKeepsTheProgramAliveAndEscapeEndsIt) {
     EXPECT_EQ(cad_list_num(&cad_list_info), 0);
 }
 
+// A tool that ignores SIGTERM gets SIGKILL two seconds later.
+TEST_F(Tool, StubbornToolIsKilled) {
+    ASSERT_EQ(run("EXEC,sh,-c 'trap \"\" TERM; while :; do sleep 0.05; done'\nEND\n"), 1);
+    ASSERT_TRUE(gui_pump_until([] { return ops_running_pid() != 0; }));
+    const int pid = ops_running_pid();
+    gui_pump(200);  // the trap is set
+    cmd_all_cancel();
+    gui_pump(1000);
+    EXPECT_EQ(kill(pid, 0), 0);
+    EXPECT_TRUE(gui_pump_until([pid] { return kill(pid, 0) != 0; }, 4000));
+}
+
+TEST_F(Tool, ClosingTheProgramEndsTheTool) {
+    ASSERT_EQ(run("EXEC,sleep,30\nEND\n"), 1);
+    ASSERT_TRUE(gui_pump_until([] { return ops_running_pid() != 0; }));
+    const int pid = ops_running_pid();
+    gui_stop();
+    EXPECT_NE(kill(pid, 0), 0);
+}
+
 TEST_F(Tool, LoopOfStatusTextsEndsOnEscape) {
     ASSERT_EQ(run("MSGBAR,working\nLOOP,1\n"), 1);
     gui_pump(200);
