@@ -90,3 +90,8 @@ int mag_box_click();
 int fillet_box_click();
 int length_box_click();
 int scroll_pitch_box_click();
+
+// NC Drawing: asks for an NC program and draws it (1), 0 when cancelled or
+// unreadable.
+int NcFileRead();
+int cmd_NcDraw();

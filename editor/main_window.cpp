@@ -27,6 +27,7 @@
 #include "display/vector_text.h"
 #include "editor/app_css.h"
 #include "editor/commands.h"
+#include "editor/commands/draw.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
@@ -104,6 +105,7 @@ void install_hooks() {
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
     curve_install();
+    draw_install();
     trim_install();
 }
 

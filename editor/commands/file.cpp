@@ -23,6 +23,7 @@
 #include "editor/spawn.h"
 #include "exchange/dvk.h"
 #include "exchange/dxf.h"
+#include "exchange/iges.h"
 
 std::string help_folder = "/usr/local/share/dravik/doc";
 std::string dravik_executable;
@@ -54,7 +55,7 @@ void in_current_path(char path[256], const char *name) {
 }
 
 // Writes the drawing to path by its extension: 1 written; 0 not written
-// (the box is shown); -1 a writer not built yet (not_make shown).
+// (the box is shown).
 int write_by_extension(const char *path) {
     int written = 0;
     switch (file_kind(path)) {
@@ -64,9 +65,9 @@ int write_by_extension(const char *path) {
         case FILE_KIND_DXF:
             written = DxfFileSave(path);
             break;
-        case FILE_KIND_IGES:  // igesFileSave
-            not_make();
-            return -1;
+        case FILE_KIND_IGES:
+            written = igesFileSave(path);
+            break;
         case FILE_KIND_NONE:
             break;
     }

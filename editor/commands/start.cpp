@@ -16,6 +16,7 @@
 #include "display/view.h"
 #include "editor/commands.h"
 #include "editor/commands/curve.h"
+#include "editor/commands/draw.h"
 #include "editor/commands/outside.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
@@ -31,6 +32,10 @@ namespace {
 const START_ROW start_table[] = {
     {"cmd_select", START_FRESH, 300, 0xB0F, MouseRet_Select},
     {"cmd_rect_select", START_FRESH, 310, 0xB0F, MouseRet_Rect},
+    {"cmd_draw", START_FRESH, 200, 0x80F, MouseRet_Draw},
+    {"cmd_3point", START_FRESH, 230, 0x1, MouseRet_3P_Circle},
+    {"cmd_3line", START_FRESH, 240, 0x2, MouseRet_3L_Circle},
+    {"cmd_cont_line", START_FRESH, 250, 0xF, MouseRet_ContLine},
     {"cmd_polyline", START_FRESH, 255, 0xF, MouseRet_PolyLine},
     {"cmd_profile", START_NEEDS_SELECTION, 900, START_KEEP_MASK, MouseRet_CamProfile},
     {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},

@@ -66,6 +66,7 @@
 #include "database/hooks.h"
 #include "database/i18n.h"
 #include "editor/commands.h"
+#include "editor/commands/draw.h"
 
 GtkWidget *UndoButton = nullptr;
 GtkWidget *RedoButton = nullptr;
@@ -157,11 +158,11 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
 std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
     return {
         cmd("Delete", icon_delete_xpm, cmd_delete),
-        cmd("Drawing", icon_drawing_xpm, not_make),  // cmd_draw
+        cmd("Drawing", icon_drawing_xpm, cmd_draw),
         cmd("Trim", icon_trim_xpm, cmd_trim),
         cmd("Fillet", icon_fillet_xpm, cmd_fillet),
         cmd("Point Input", icon_point_xpm, cmd_point),
-        cmd("Circle from three points", icon_circle3p_xpm, not_make),  // cmd_3point
+        cmd("Circle from three points", icon_circle3p_xpm, cmd_3point),
         cmd("Curve", icon_curve_xpm, cmd_polyline),
         space(),
         cmd("Select", icon_select_xpm, cmd_select),
@@ -188,8 +189,8 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Divide", icon_divide_xpm, cmd_split),
         cmd("Trim two", icon_trim_two_xpm, cmd_both_trim),
         cmd("Chamfer", icon_chamfer_xpm, cmd_Chamfering),
-        cmd("Continuation Line", icon_cont_line_xpm, not_make),       // cmd_cont_line
-        cmd("Circle from three lines", icon_circle3l_xpm, not_make),  // cmd_3line
+        cmd("Continuation Line", icon_cont_line_xpm, cmd_cont_line),
+        cmd("Circle from three lines", icon_circle3l_xpm, cmd_3line),
         cmd("Ellipse", icon_ellipse_xpm, cmd_Ellipse_Draw),
         space(),
         cmd("Rect Select", icon_rect_select_xpm, cmd_rect_select),
@@ -204,7 +205,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Drawer Line Dimension", icon_dim_leader_xpm, not_make),  // cmd_hd_dimension
         cmd("Edit Dimension", icon_dim_edit_xpm, not_make),           // cmd_edt_dimension
         space(),
-        cmd("NC Drawing", icon_nc_draw_xpm, not_make),  // cmd_NcDraw
+        cmd("NC Drawing", icon_nc_draw_xpm, cmd_NcDraw),
         end(),
     };
 }

@@ -57,6 +57,23 @@ inline std::string fixture(const char *name) {
     return read_file(std::string(DRAVIK_TEST_DATA) + "/" + name);
 }
 
+// Contours of the program fixtures: a square, a quarter arc, a circle of
+// four quarter arcs.
+extern const std::vector<Seg> kSquare, kQuarter, kCircle;
+NC_CONDITION cond(int abs_inc, int modal, int rij, int heel, const char *start = "",
+                  const char *end = "");
+
+// A contour, how it was chained, the conditions and the program it gives.
+struct NcFixture {
+    const char *fixture;
+    std::vector<Seg> contour;
+    int direction;
+    NC_CONDITION cond;
+    int cam_digits;
+};
+// Every program fixture of tests/exchange/data with what makes it.
+std::vector<NcFixture> nc_fixtures();
+
 class CamTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -141,7 +141,8 @@ TEST_F(FileCommands, SaveByExtension) {
         {"A.DVK", 1, "", true},
         {"b.dxf", 1, "", true},
         {"old.igs.d/a.dxf", 1, "", true},
-        {"c.igs", 0, "It is sorry.", false},
+        {"c.igs", 1, "", true},
+        {"D.IGS", 1, "", true},
         {"a.dvk.bak", 0, "The file could not be written.", false},
         {"plan.txt", 0, "The file could not be written.", false},
         {"file.txt/a.dvk", 0, "The file could not be written.", false},  // no folder

@@ -20,6 +20,7 @@
 #include "database/settings.h"
 #include "database/undo.h"
 #include "editor/commands.h"
+#include "editor/commands/draw.h"
 #include "editor/main_window.h"
 #include "editor/toolbar/toolbar.h"
 #include "tests/gui/gui_harness.h"
@@ -87,11 +88,11 @@ std::vector<Row> out_mode1() {
 std::vector<Row> in_mode1() {
     return {
         {"Delete", H(cmd_delete), 0},
-        {"Drawing", H(not_make), 0},
+        {"Drawing", H(cmd_draw), 0},
         {"Trim", H(cmd_trim), 0},
         {"Fillet", H(cmd_fillet), 0},
         {"Point Input", H(cmd_point), 0},
-        {"Circle from three points", H(not_make), 0},
+        {"Circle from three points", H(cmd_3point), 0},
         {"Curve", H(cmd_polyline), 0},
         {nullptr, nullptr, 0},
         {"Select", H(cmd_select), 0},
@@ -117,8 +118,8 @@ std::vector<Row> in_mode2() {
         {"Divide", H(cmd_split), 0},
         {"Trim two", H(cmd_both_trim), 0},
         {"Chamfer", H(cmd_Chamfering), 0},
-        {"Continuation Line", H(not_make), 0},
-        {"Circle from three lines", H(not_make), 0},
+        {"Continuation Line", H(cmd_cont_line), 0},
+        {"Circle from three lines", H(cmd_3line), 0},
         {"Ellipse", H(cmd_Ellipse_Draw), 0},
         {nullptr, nullptr, 0},
         {"Rect Select", H(cmd_rect_select), 0},
@@ -133,7 +134,7 @@ std::vector<Row> in_mode2() {
         {"Drawer Line Dimension", H(not_make), 0},
         {"Edit Dimension", H(not_make), 0},
         {nullptr, nullptr, 0},
-        {"NC Drawing", H(not_make), 0},
+        {"NC Drawing", H(cmd_NcDraw), 0},
     };
 }
 
