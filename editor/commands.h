@@ -45,6 +45,12 @@ int cmd_copy();
 int cmd_paste();
 int cmd_redraw();
 
+// ---- setting dialogs and the ellipse input (commands/settings.cpp) ----
+int cmd_env_set();
+int cmd_print_set();
+int cmd_LayerSet();
+int cmd_Ellipse_Draw();
+
 // ---- file, print, window commands (commands/file.cpp) ----
 // The save question (open, save as, end, the window close): asked only
 // when the journal holds an action. 1 to go on (No, or Yes and the save
@@ -60,10 +66,6 @@ int cmd_print();
 int cmd_help();
 int cmd_New();
 int cmd_version();
-int cmd_print_set();
-int cmd_env_set();
-int cmd_LayerSet();
-int cmd_Ellipse_Draw();
 int cmd_outside_process();
 
 // (name ours) The folder of the help pages ("<folder>/<ja|de>/index.html").

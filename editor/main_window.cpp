@@ -31,6 +31,7 @@
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/dialogs/line_set_dialog.h"
 #include "editor/interaction/choice.h"
 #include "editor/interaction/pick.h"
 #include "editor/mouse.h"
@@ -173,6 +174,7 @@ void build_layout(GtkWidget *window) {
     gtk_box_pack_start(GTK_BOX(vbox), create_toolbar_OutMode1(window), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
                        0);
+    create_line_style_box();  // sets line_status, which the status row packs
     gtk_box_pack_start(GTK_BOX(vbox), build_status_row(), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL), FALSE, FALSE,
                        0);

@@ -14,19 +14,3 @@ struct STUB_CALL {
 extern std::vector<STUB_CALL> stub_calls;
 void stub_calls_clear();
 int stub_count(const char *name);
-
-// Scripted answers of the setting-dialog stand-ins, consumed in order. The
-// snap dialog answers cancel when none is queued; the line-style box the
-// starting values. Each call is recorded: "SnapDialog" with the flags, the
-// allowed mask and the mask given (button, modifier, x); "Line_set_dlg"
-// with the starting style and colour (button, modifier).
-struct SNAP_ANSWER {
-    int result;
-    int mask;
-};
-struct LINE_SET_ANSWER {
-    int style;
-    int color;
-};
-extern std::vector<SNAP_ANSWER> snap_answers;
-extern std::vector<LINE_SET_ANSWER> line_set_answers;

@@ -245,17 +245,3 @@ int cmd_New() {
 int cmd_version() {
     return about(MainWindow);
 }
-
-// Their dialogs come with the settings dialogs and the outside tools.
-int cmd_print_set() {
-    return not_make();
-}
-int cmd_env_set() {
-    return not_make();
-}
-int cmd_LayerSet() {
-    return not_make();
-}
-int cmd_Ellipse_Draw() {
-    return not_make();
-}

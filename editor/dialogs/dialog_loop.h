@@ -15,7 +15,10 @@ struct DIALOG_LOOP {
 // other parent is set), takes
 // the grab, schedules the test hook and runs the loop until it is left.
 // The caller destroys the window afterwards. kind names the dialog for tests
-// ("MsgBox", "InputBox", "GetFilename", "about", "CulcInputBox", "plcDialog").
+// ("MsgBox", "InputBox", "GetFilename", "about", "CulcInputBox", "plcDialog",
+// and the setting dialogs by their function names: "EnvSetDialog",
+// "LayerSetDialog", "Line_set_dlg", "PrintSetDialog", "SnapDialog",
+// "EllipseSetDialog").
 void dialog_loop_run(DIALOG_LOOP *loop, GtkWidget *window, const char *kind);
 void dialog_loop_quit(DIALOG_LOOP *loop);
 

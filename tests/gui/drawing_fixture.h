@@ -51,8 +51,6 @@ class Drawing : public ::testing::Test {
         msg_records().clear();
         msgbox_hook = record_msgbox;
         stub_calls_clear();
-        snap_answers.clear();
-        line_set_answers.clear();
         // The interaction state of a fresh process.
         mode = 0;
         ReturnFunc = MouseRet_Non;

@@ -28,8 +28,9 @@ void gui_pump(int ms);
 // Runs the main loop until cond holds; false after timeout_ms.
 bool gui_pump_until(const std::function<bool()> &cond, int timeout_ms = 3000);
 
-// Scripted dialog answers, consumed in order. kind: "MsgBox", "InputBox",
-// "GetFilename", "about". The answer runs inside the dialog's own loop. A
+// Scripted dialog answers, consumed in order. kind: the dialog's kind as
+// dialog_loop_run takes it ("MsgBox", "InputBox", "GetFilename", "about",
+// "SnapDialog", ...). The answer runs inside the dialog's own loop. A
 // dialog that no answer expects fails the test and is closed as cancel; a
 // dialog still open after the watchdog time fails the test and is closed.
 using DialogAnswer = std::function<void(GtkWidget *dialog)>;

@@ -5,6 +5,7 @@
 #include "editor/interaction/pick.h"
 #include "editor/interaction/select_edit.h"
 #include "tests/gui/drawing_fixture.h"
+#include "tests/gui/settings_fixture.h"
 
 namespace {
 
@@ -183,45 +184,63 @@ TEST_F(Choice, RightPressMovesTheArmingMark) {
     EXPECT_EQ(selected_records(), (std::vector<void *>{a, c}));
 }
 
+// The snap answer through the real dialog: the boxes that may change are
+// set to the wanted mask, then the answer's button is pressed.
+DialogAnswer snap_answer(int result, int mask, bool *had_select_buttons) {
+    return [=](GtkWidget *d) {
+        static const char *const boxes[] = {"Point",   "Line",           "Arc",
+                                            "Circle",  "End Point",      "4 half points",
+                                            "Central Point", "Optional Point", "Curve",
+                                            "Dimension", "Block",        "Ellipse"};
+        static const int bits[] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80,
+                                   0x200, 0x100, 0x400, 0x800};
+        for (int i = 0; i < 12; i++) {
+            GtkWidget *b = gui_find(d, boxes[i]);
+            if (b != nullptr && gtk_widget_get_sensitive(b)) set_toggle(d, boxes[i], mask & bits[i]);
+        }
+        if (had_select_buttons != nullptr) *had_select_buttons = gui_find(d, "Chain") != nullptr;
+        gui_click(d, snap_button(result));
+    };
+}
+
 TEST_F(Choice, SnapAnswers) {
     struct Case {
         int mode;
-        SNAP_ANSWER answer;
-        int flags;  // asked for the selection buttons
-        int dc_obj;
+        int result, mask;
+        bool select_buttons;
+        int dc_obj;  // Ellipse (0x800) may not change in the select modes
         int chain, color;
-        int result;
     };
     const Case cases[] = {
-        {300, {0, 0x3}, 16, 0xB0F, 0, 0, 0},   {300, {1, 0x7}, 16, 0x7, 0, 0, 1},
-        {300, {2, 0xF}, 16, 0xF, 1, 0, 1},     {300, {4, 0xF}, 16, 0xF, 2, 0, 1},
-        {300, {8, 0x30F}, 16, 0x30F, 0, 1, 1}, {310, {8, 0xF}, 0, 0xF, 0, 1, 1},
+        {300, 0, 0x3, true, 0xB0F, 0, 0},   {300, 1, 0x7, true, 0x807, 0, 0},
+        {300, 2, 0xF, true, 0x80F, 1, 0},   {300, 4, 0xF, true, 0x80F, 2, 0},
+        {300, 8, 0x30F, true, 0xB0F, 0, 1}, {310, 1, 0xF, false, 0x80F, 0, 0},
     };
     add_line(0, 0, 10, 0);
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.answer.result));
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.result));
         if (c.mode == 300)
             cmd_select();
         else
             cmd_rect_select();
-        stub_calls_clear();
-        snap_answers.push_back(c.answer);
+        ASSERT_EQ(DcObj, 0xB0F);
+        bool had = !c.select_buttons;
+        gui_expect_dialog("SnapDialog", snap_answer(c.result, c.mask, &had));
         click_world(MOUSE_MIDDLE, 5, 0);
-        ASSERT_EQ(stub_count("SnapDialog"), 1);
-        EXPECT_EQ(stub_calls[0].button, c.flags);
-        EXPECT_EQ(stub_calls[0].modifier, 0x30F);
-        EXPECT_EQ(stub_calls[0].x, 0xB0F);
+        EXPECT_EQ(gui_answers_left(), 0u);
+        EXPECT_EQ(had, c.select_buttons);
         EXPECT_EQ(DcObj, c.dc_obj);
         EXPECT_EQ(SelectChainFrag, c.chain);
         EXPECT_EQ(SelectColorFrag, c.color);
     }
-    // snap_set itself, outside the select modes.
+    // snap_set itself, outside the select modes: no selection buttons.
     mode = 0;
-    snap_answers.push_back(SNAP_ANSWER{1, 0x71});
-    stub_calls_clear();
+    bool had = true;
+    gui_expect_dialog("SnapDialog", snap_answer(1, 0x71, &had));
     EXPECT_EQ(snap_set(0x71, 0x71), 1);
-    EXPECT_EQ(stub_calls[0].button, 0);
-    EXPECT_EQ(snap_set(0x5, 0x71), 0) << "no answer queued: cancel";
+    EXPECT_FALSE(had);
+    gui_expect_dialog("SnapDialog", [](GtkWidget *d) { gui_wm_close(d); });
+    EXPECT_EQ(snap_set(0x5, 0x71), 0) << "a close is a cancel";
     EXPECT_EQ(DcObj, 0x71);
 }
 

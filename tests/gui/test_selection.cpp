@@ -9,6 +9,7 @@
 #include "editor/interaction/pick.h"
 #include "editor/interaction/select_edit.h"
 #include "tests/gui/drawing_fixture.h"
+#include "tests/gui/settings_fixture.h"
 
 namespace {
 
@@ -472,12 +473,14 @@ TEST_F(Selection, LineStyleOfEachKindWithoutUndo) {
     Kinds k = four_kinds();
     NowStyle = 1;
     NowColor = 0xFFFFFF;
-    line_set_answers.push_back(LINE_SET_ANSWER{3, 0x00FF7F});
+    gui_expect_dialog("Line_set_dlg", [](GtkWidget *d) {
+        press_named(d, "style-4");
+        press_named(d, "color-2-4");
+        gui_click(d, "OK");
+    });
     const int before = Undo_index;
     EXPECT_EQ(cmd_line_style_change(), 1);
-    ASSERT_EQ(stub_count("Line_set_dlg"), 1);
-    EXPECT_EQ(stub_calls[0].button, 1);
-    EXPECT_EQ(stub_calls[0].modifier, 0xFFFFFF);
+    EXPECT_EQ(gui_answers_left(), 0u);
     EXPECT_EQ(k.cad->Style, 3);
     EXPECT_EQ(k.cad->Color, 0x00FF7F);
     EXPECT_EQ(k.poly->style, 3);
@@ -490,9 +493,9 @@ TEST_F(Selection, LineStyleOfEachKindWithoutUndo) {
     EXPECT_EQ(Undo_index, before);
     // With an empty selection only the box shows.
     select_list_all_free();
-    stub_calls_clear();
+    gui_expect_dialog("Line_set_dlg", [](GtkWidget *d) { gui_click(d, "OK"); });
     EXPECT_EQ(cmd_line_style_change(), 1);
-    EXPECT_EQ(stub_count("Line_set_dlg"), 1);
+    EXPECT_EQ(gui_answers_left(), 0u);
 }
 
 // ---- the main window's keys -----------------------------------------------------------

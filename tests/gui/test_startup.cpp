@@ -100,7 +100,7 @@ TEST_F(Startup, BannerAndStatusRow) {
     };
     const Item items[] = {
         {mag, " Mag 1 ", 80, "InputBox", "CANCEL"},
-        {layer, "Layer-1 [ 1 ]", 160, "MsgBox", "OK"},
+        {layer, "Layer-1 [ 1 ]", 160, "LayerSetDialog", "OK"},
         {fillet, " R 10 ", 80, "InputBox", "CANCEL"},
         {length, " L 50 ", 80, "InputBox", "CANCEL"},
         {scroll_pitch, " SP 50 ", 80, "InputBox", "CANCEL"},

@@ -441,17 +441,21 @@ TEST_F(Toolbar, PressButtonsAndRadioGroups) {
 TEST_F(Toolbar, UnbuiltButtonsShowNotMake) {
     std::vector<GtkWidget *> bars = toolbars();
     std::vector<std::string> seen;
-    for (int k = 0; k < 2; k++)
-        gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
-            seen.push_back(gtk_window_get_title(GTK_WINDOW(d)));
-            EXPECT_NE(gui_find(d, "OK"), nullptr);
-            gui_click(d, "OK");
-        });
+    gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
+        seen.push_back(gtk_window_get_title(GTK_WINDOW(d)));
+        EXPECT_NE(gui_find(d, "OK"), nullptr);
+        gui_click(d, "OK");
+    });
+    // A built one opens its own dialog instead.
+    gui_expect_dialog("PrintSetDialog", [&](GtkWidget *d) {
+        seen.push_back(gtk_window_get_title(GTK_WINDOW(d)));
+        gui_click(d, "CANCEL");
+    });
     g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 4),
                           "clicked");  // Part Insert
     g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 6),
                           "clicked");  // Printer Setting
-    EXPECT_EQ(seen, (std::vector<std::string>{"Dravik", "Dravik"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Dravik", "Print Setting"}));
     EXPECT_EQ(gui_answers_left(), 0u);
 
     // The box itself.

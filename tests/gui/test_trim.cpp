@@ -10,6 +10,7 @@
 #include "editor/interaction/pick.h"
 #include "editor/toolbar/toolbar.h"
 #include "tests/gui/drawing_fixture.h"
+#include "tests/gui/settings_fixture.h"
 
 namespace {
 
@@ -176,13 +177,24 @@ TEST_F(Trim, PressRules) {
         EXPECT_EQ(status_text(), c.no_pick);
         EXPECT_EQ(world_pixel(70, 30), kGreen);
         // The middle button: the snap answer within the allowed kinds.
-        stub_calls_clear();
-        snap_answers.push_back(SNAP_ANSWER{1, 0x2});
+        const int start_mask = m == 270 || m == 280 ? 0xF : 0x80F;
+        const int allowed = c.allowed;
+        gui_expect_dialog("SnapDialog", [start_mask, allowed](GtkWidget *d) {
+            EXPECT_EQ(gui_find(d, "Chain"), nullptr) << "no chain or colour buttons";
+            static const char *const boxes[] = {"Point", "Line", "Arc", "Circle", "Ellipse",
+                                                "Dimension"};
+            static const int bits[] = {0x1, 0x2, 0x4, 0x8, 0x800, 0x100};
+            for (int i = 0; i < 6; i++) {
+                SCOPED_TRACE(boxes[i]);
+                EXPECT_EQ(gtk_widget_get_sensitive(gui_find(d, boxes[i])),
+                          (allowed & bits[i]) != 0);
+                EXPECT_EQ(toggle_on(d, boxes[i]), (start_mask & bits[i]) != 0);
+                if (allowed & bits[i]) set_toggle(d, boxes[i], bits[i] == 0x2);
+            }
+            gui_click(d, "OK");
+        });
         click_world(MOUSE_MIDDLE, 60, 30);
-        ASSERT_EQ(stub_count("SnapDialog"), 1);
-        EXPECT_EQ(stub_calls[0].button, 0) << "no chain or colour buttons";
-        EXPECT_EQ(stub_calls[0].modifier, c.allowed);
-        EXPECT_EQ(stub_calls[0].x, m == 270 || m == 280 ? 0xF : 0x80F);
+        EXPECT_EQ(gui_answers_left(), 0u);
         EXPECT_EQ(DcObj, 0x2);
         EXPECT_EQ(mode, m);
         EXPECT_EQ(select_list_num(), 0);
