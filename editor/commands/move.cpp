@@ -22,6 +22,7 @@
 #include "editor/interaction/select_edit.h"
 #include "editor/main_window.h"
 #include "exchange/dvk.h"
+#include "exchange/dxf.h"
 
 char PartsFile[256] = "NoName.dvk";
 
@@ -294,8 +295,8 @@ int MouseRet_PartsRead(GtkWidget *w, int event, int x, int y) {
             case FILE_KIND_DVK:
                 ReadPartsFileNameGet(PartsFile, px, py);
                 break;
-            case FILE_KIND_DXF:  // DxfFileOpen(PartsFile, px, py)
-                not_make();
+            case FILE_KIND_DXF:
+                DxfFileOpen(PartsFile, px, py);
                 break;
             default:
                 break;

@@ -15,9 +15,11 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/curve.h"
 #include "editor/commands/dimension.h"
 #include "editor/commands/draw.h"
 #include "editor/commands/move.h"
+#include "editor/commands/outside.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -49,6 +51,8 @@ const START_ROW start_table[] = {
     {"cmd_3point", START_FRESH, 230, 0x1, MouseRet_3P_Circle},
     {"cmd_3line", START_FRESH, 240, 0x2, MouseRet_3L_Circle},
     {"cmd_cont_line", START_FRESH, 250, 0xF, MouseRet_ContLine},
+    {"cmd_polyline", START_FRESH, 255, 0xF, MouseRet_PolyLine},
+    {"cmd_profile", START_NEEDS_SELECTION, 900, START_KEEP_MASK, MouseRet_CamProfile},
     {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},
     {"cmd_both_trim", START_FRESH, 225, 0x80F, MouseRet_Trim},
     {"cmd_split", START_FRESH, 260, 0x80F, MouseRet_Split},
@@ -169,12 +173,39 @@ int cmd_all_cancel() {
     return 1;
 }
 
+// While a tool script runs, Select and Rect Select serve its SELECT step.
+static int start_select_ops(bool rect) {
+    const OUTSIDE_PROCESS &o = outside_process;
+    const OPS_STEP *st = o.pos >= 1 && o.pos <= o.count ? &o.steps[o.pos] : nullptr;
+    if (st == nullptr || (st->type != OPS_SELECT_ONE && st->type != OPS_SELECT_MANY)) return 0;
+    if (rect && st->type == OPS_SELECT_ONE) {
+        hook_MsgBox("Dravik\u3000Outside Process", _("Now SELECT ONE Mode"),
+                    _("So this feature Can't use Now."), "OK", nullptr, nullptr);
+        return 0;
+    }
+    DcObj = st->param;
+    ReturnFunc = rect ? MouseRet_Rect_ops : MouseRet_Select_ops;
+    mode = rect ? 310 : 300;
+    first_call();
+    return 1;
+}
+
 int cmd_select() {
+    if (outside_process_on == 1) return start_select_ops(false);
     return start_select(start_row("cmd_select"));
 }
 
 int cmd_rect_select() {
+    if (outside_process_on == 1) return start_select_ops(true);
     return start_select(start_row("cmd_rect_select"));
+}
+
+int cmd_polyline() {
+    return start_command(start_row("cmd_polyline"));
+}
+
+int cmd_profile() {
+    return start_command(start_row("cmd_profile"));
 }
 
 int cmd_trim() {

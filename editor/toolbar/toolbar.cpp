@@ -164,7 +164,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
         cmd("Fillet", icon_fillet_xpm, cmd_fillet),
         cmd("Point Input", icon_point_xpm, cmd_point),
         cmd("Circle from three points", icon_circle3p_xpm, cmd_3point),
-        cmd("Curve", icon_curve_xpm, not_make),  // cmd_polyline
+        cmd("Curve", icon_curve_xpm, cmd_polyline),
         space(),
         cmd("Select", icon_select_xpm, cmd_select),
         cmd("Mirror", icon_mirror_xpm, cmd_mirr),
@@ -178,7 +178,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
         cmd("Coordinates Dimension", icon_dim_coord_xpm, cmd_pt_dimension),
         cmd("Text", icon_text_xpm, cmd_at_dimension),
         space(),
-        cmd("CAM", icon_cam_xpm, not_make),  // cmd_profile
+        cmd("CAM", icon_cam_xpm, cmd_profile),
         cmd("Outside Process", icon_outside_xpm, cmd_outside_process),
         end(),
     };

@@ -11,6 +11,7 @@
 #include "editor/commands/move.h"
 #include "editor/interaction/choice.h"
 #include "exchange/dvk.h"
+#include "exchange/dxf.h"
 #include "tests/gui/drawing_fixture.h"
 #include "tests/gui/file_answer.h"
 
@@ -305,20 +306,23 @@ TEST_F(MoveCommands, NativePartByPointPickAndByGridPoint) {
     }
 }
 
-TEST_F(MoveCommands, DxfPartIsNotMadeYetAndEndsInSelect) {
+// A DXF part is added outside the journal: Undo leaves it.
+TEST_F(MoveCommands, DxfPartPlacedAtAPointSurvivesUndo) {
     const std::string part = gui_home() + "/part.dxf";
-    FILE *f = std::fopen(part.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("0\nEOF\n", f);
-    std::fclose(f);
+    add_line(0, 0, 10, 0);
+    ASSERT_EQ(DxfFileSave(part.c_str()), 1);
+    cad_list_all_free(&cad_list_info);
+    undo_list_all_free();
     add_point(5, 5);
     answer_file(part);
     cmd_parts_in();
     click_world(1, 5, 5);
-    ASSERT_EQ(msg_records().size(), 1u);
-    EXPECT_EQ(msg_records()[0].line1, "It is sorry.");
-    EXPECT_EQ(cad_lists(), "P5,5");
+    EXPECT_TRUE(msg_records().empty());
+    const std::string after = cad_lists();
+    EXPECT_EQ(after, "L5,5>15,5 P5,5");
     expect_select_mode();
+    EXPECT_EQ(Undo(), 0);
+    EXPECT_EQ(cad_lists(), after);
 }
 
 TEST_F(MoveCommands, ScalingAndGridCopyEndWithTheResultSelected) {

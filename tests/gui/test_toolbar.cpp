@@ -94,7 +94,7 @@ std::vector<Row> in_mode1() {
         {"Fillet", H(cmd_fillet), 0},
         {"Point Input", H(cmd_point), 0},
         {"Circle from three points", H(cmd_3point), 0},
-        {"Curve", H(not_make), 0},
+        {"Curve", H(cmd_polyline), 0},
         {nullptr, nullptr, 0},
         {"Select", H(cmd_select), 0},
         {"Mirror", H(cmd_mirr), 0},
@@ -108,7 +108,7 @@ std::vector<Row> in_mode1() {
         {"Coordinates Dimension", H(cmd_pt_dimension), 0},
         {"Text", H(cmd_at_dimension), 0},
         {nullptr, nullptr, 0},
-        {"CAM", H(not_make), 0},
+        {"CAM", H(cmd_profile), 0},
         {"Outside Process", H(cmd_outside_process), 0},
     };
 }
