@@ -2,6 +2,7 @@
 #include "display/font.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -24,6 +25,13 @@
 FONT_LIST_INFO font_list_info = {nullptr, nullptr};
 FONT_LIST *p_font_list = nullptr;
 const char *font_system_folder = DRAVIK_FONT_DIR;
+std::string font_local_folder = "./font";
+
+void font_local_folder_set() {
+    char *cwd = getcwd(nullptr, 0);
+    if (cwd != nullptr) font_local_folder = std::string(cwd) + "/font";
+    std::free(cwd);
+}
 int font_file_open_count = 0;
 unsigned font_list_generation = 0;
 
@@ -186,7 +194,7 @@ void keep(std::string *kept, const FONT_STROKE &s) {
 FILE *search_open(const char *name, std::string *used) {
     const char *base = getFileName(name);
     std::string tries[4] = {name, std::string(font_system_folder) + "/" + base,
-                            std::string("./font/") + base, base};
+                            font_local_folder + "/" + base, base};
     for (const std::string &p : tries) {
         if (p.empty() || p.size() >= PATH_MAX) continue;  // does not fit: skipped
         FILE *fp = std::fopen(p.c_str(), "r");

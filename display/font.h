@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "database/cad.h"  // FONT_STROKE
 
@@ -39,6 +40,10 @@ extern FONT_LIST *p_font_list;  // the node appended last
 // (name ours) Folder tried second in the search path; tests point it at a
 // scratch folder.
 extern const char *font_system_folder;
+// (name ours) The folder searched after the system one, "./font" until
+// font_local_folder_set makes it absolute (the start-up folder's "font").
+extern std::string font_local_folder;
+void font_local_folder_set();
 // (name ours) Number of font files opened so far (a test seam).
 extern int font_file_open_count;
 // (name ours) Changes whenever a glyph is freed, so that copies made from

@@ -24,6 +24,8 @@ gboolean not_make_press(GtkWidget *widget, GdkEventButton *event, gpointer data)
 // ---- mode starters, undo, clipboard (commands/start.cpp) ----
 int cmd_select();
 int cmd_rect_select();
+int cmd_polyline();
+int cmd_profile();
 int cmd_trim();
 int cmd_both_trim();
 int cmd_split();

@@ -1,3 +1,5 @@
+#include "editor/commands/curve.h"
+#include "editor/commands/outside.h"
 #include "editor/main_window.h"
 
 #include <libintl.h>
@@ -28,6 +30,7 @@
 #include "editor/commands.h"
 #include "editor/commands/dimension.h"
 #include "editor/commands/draw.h"
+#include "editor/commands/move.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialog_loop.h"
 #include "editor/dialogs/dialogs.h"
@@ -105,6 +108,8 @@ void install_hooks() {
     draw_overlay_hook = rubber_rect_overlay;
     choice_install();
     dimension_install();
+    move_install();
+    curve_install();
     draw_install();
     trim_install();
 }
@@ -326,11 +331,13 @@ int app_startup(int argc, char **argv) {
     // 10, 11.
     take_command_line(argc, argv);
     read_command_line_file(argc, argv);
+    font_local_folder_set();
     SetTitle(NowFile);
     return 1;
 }
 
 int app_shutdown() {
+    ops_shutdown();
     if (MainWindow != nullptr) {
         GtkWidget *w = MainWindow;
         gtk_widget_destroy(w);

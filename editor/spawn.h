@@ -29,3 +29,22 @@ int spawn_argv(char **argv);
 // instead of starting anything and returns its result.
 using SpawnHook = int (*)(char **argv);
 extern SpawnHook spawn_hook;
+
+// ---- waited commands (the outside tools' EXEC steps) -------------------------
+
+// (name ours) Called once when a waited command has ended, never after
+// spawn_stop.
+using SpawnDone = void (*)(void *data);
+
+// (name ours) Starts argv (argv[0] searched in PATH) in folder dir, in its
+// own process group, without a shell, and returns at once; done(data) runs
+// from the main loop when it has ended. With spawn_hook set, the hook is
+// called instead and done follows from the main loop. A handle (> 0), or 0
+// when it could not be started (a diagnostic is printed, done never runs).
+int spawn_waited(char **argv, const char *dir, SpawnDone done, void *data);
+// (name ours) Ends a waited command: its group gets SIGTERM, SIGKILL after
+// 2 s when it is still there; done does not run. wait true (closing the
+// program) waits up to those 2 s here instead of in the main loop.
+void spawn_stop(int handle, bool wait = false);
+// (name ours) The process id of a running waited command, 0 when none.
+GPid spawn_pid(int handle);

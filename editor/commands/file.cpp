@@ -246,8 +246,3 @@ int cmd_New() {
 int cmd_version() {
     return about(MainWindow);
 }
-
-// Its dialog comes with the outside tools.
-int cmd_outside_process() {
-    return not_make();
-}

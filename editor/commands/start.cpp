@@ -15,8 +15,11 @@
 #include "display/repaint.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/commands/curve.h"
 #include "editor/commands/dimension.h"
 #include "editor/commands/draw.h"
+#include "editor/commands/move.h"
+#include "editor/commands/outside.h"
 #include "editor/commands/trim.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/interaction/choice.h"
@@ -41,10 +44,15 @@ const START_ROW start_table[] = {
     {"cmd_hd_dimension", START_TEXT, 580, 0x71, MouseRet_DimensionHD},
     {"cmd_at_dimension", START_TEXT, 590, 0x71, MouseRet_DimensionAT},
     {"cmd_edt_dimension", START_FRESH, 610, 0x100, MouseRet_DimensionEDT},
+    {"cmd_mirr", START_NEEDS_SELECTION, 330, 0xF, MouseRet_Mirror},
+    {"cmd_parallel_copy", START_NEEDS_SELECTION, 340, 0xF, MouseRet_Parallel},
+    {"cmd_turn", START_NEEDS_SELECTION, 350, 0xF, MouseRet_Turn},
     {"cmd_draw", START_FRESH, 200, 0x80F, MouseRet_Draw},
     {"cmd_3point", START_FRESH, 230, 0x1, MouseRet_3P_Circle},
     {"cmd_3line", START_FRESH, 240, 0x2, MouseRet_3L_Circle},
     {"cmd_cont_line", START_FRESH, 250, 0xF, MouseRet_ContLine},
+    {"cmd_polyline", START_FRESH, 255, 0xF, MouseRet_PolyLine},
+    {"cmd_profile", START_NEEDS_SELECTION, 900, START_KEEP_MASK, MouseRet_CamProfile},
     {"cmd_trim", START_FRESH, 220, 0x80F, MouseRet_Trim},
     {"cmd_both_trim", START_FRESH, 225, 0x80F, MouseRet_Trim},
     {"cmd_split", START_FRESH, 260, 0x80F, MouseRet_Split},
@@ -165,12 +173,39 @@ int cmd_all_cancel() {
     return 1;
 }
 
+// While a tool script runs, Select and Rect Select serve its SELECT step.
+static int start_select_ops(bool rect) {
+    const OUTSIDE_PROCESS &o = outside_process;
+    const OPS_STEP *st = o.pos >= 1 && o.pos <= o.count ? &o.steps[o.pos] : nullptr;
+    if (st == nullptr || (st->type != OPS_SELECT_ONE && st->type != OPS_SELECT_MANY)) return 0;
+    if (rect && st->type == OPS_SELECT_ONE) {
+        hook_MsgBox("Dravik\u3000Outside Process", _("Now SELECT ONE Mode"),
+                    _("So this feature Can't use Now."), "OK", nullptr, nullptr);
+        return 0;
+    }
+    DcObj = st->param;
+    ReturnFunc = rect ? MouseRet_Rect_ops : MouseRet_Select_ops;
+    mode = rect ? 310 : 300;
+    first_call();
+    return 1;
+}
+
 int cmd_select() {
+    if (outside_process_on == 1) return start_select_ops(false);
     return start_select(start_row("cmd_select"));
 }
 
 int cmd_rect_select() {
+    if (outside_process_on == 1) return start_select_ops(true);
     return start_select(start_row("cmd_rect_select"));
+}
+
+int cmd_polyline() {
+    return start_command(start_row("cmd_polyline"));
+}
+
+int cmd_profile() {
+    return start_command(start_row("cmd_profile"));
 }
 
 int cmd_trim() {

@@ -1,7 +1,10 @@
 #include "editor/interaction/choice.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "database/charset.h"
 #include "database/hooks.h"
 #include "database/i18n.h"
 #include "database/lists.h"
@@ -13,6 +16,7 @@
 #include "display/view.h"
 #include "editor/commands.h"
 #include "editor/dialogs/settings_dialogs.h"
+#include "editor/commands/outside.h"
 #include "editor/interaction/pick.h"
 #include "editor/interaction/select_edit.h"
 #include "editor/interaction/state.h"
@@ -189,6 +193,10 @@ int MouseRet_Select(GtkWidget *, int event, int, int) {
     select_prompt(_(" [Select] Select a diagram. (Select %d)  %s"),
                   _(" [Select] Select a diagram. (Select 0) "));
     if (event != 1 || select_list_info.head == nullptr) return 1;
+    return select_apply_seed();
+}
+
+int select_apply_seed() {
     // The seed: the entry picked after arming (the first one when the
     // selection was empty then). A dimension, or an entry that is no line
     // or arc, keeps the selection armed.
@@ -221,6 +229,102 @@ int MouseRet_Select(GtkWidget *, int event, int, int) {
     SelectColorFrag = 0;
     OP_SelectList = nullptr;
     return 1;
+}
+
+// ---- select modes of a tool script ----------------------------------------------------
+
+namespace {
+
+const OPS_STEP *ops_step() {
+    const OUTSIDE_PROCESS &o = outside_process;
+    return o.pos >= 1 && o.pos <= o.count ? &o.steps[o.pos] : nullptr;
+}
+
+std::string step_text() {
+    const OPS_STEP *st = ops_step();
+    if (st == nullptr) return "";
+    if (utf8_valid(st->text, std::strlen(st->text))) return st->text;
+    char *u = conv_iconv(st->text, Get_charset() == 2 ? "SHIFT_JIS" : "EUC-JP", "UTF-8");
+    std::string s = u != nullptr ? u : "";
+    std::free(u);
+    return s;
+}
+
+void ops_prompt(const char *head, bool one) {
+    const std::string text = step_text();
+    const int n = select_list_num();
+    gchar *t;
+    if (n == 0 && one) {
+        t = g_strdup_printf(" [Outside Process]%s %s (Select 0)", head, text.c_str());
+    } else if (n == 0) {
+        t = g_strdup_printf(" [Outside Process]%s %s (選択終了は、Outside process Button) (Select 0)",
+                            head, text.c_str());
+    } else {
+        std::string info;
+        DataInfo(static_cast<SELECT *>(select_list_info.tail->data), &info);
+        t = g_strdup_printf(" [Outside Process]%s %s (選択終了は、Outside process Button) (Select %d)  %s",
+                            head, text.c_str(), n, info.c_str());
+    }
+    hook_StatusMsg(t);
+    g_free(t);
+}
+
+int ops_press_right(GtkWidget *w, int x, int y) {
+    const OPS_STEP *st = ops_step();
+    if (st != nullptr && (st->param & PICK_FREE_POINT) != 0)
+        return MouseSelect(w, ToViewX(x), ToViewY(y), PICK_FREE_POINT, 0);
+    remove_last(w, x, y);
+    return 1;
+}
+
+}  // namespace
+
+int MouseMode_Select_ops(GtkWidget *w, int button, int x, int y) {
+    const OPS_STEP *st = ops_step();
+    switch (button) {
+        case MOUSE_LEFT: {
+            if (st == nullptr) return 0;
+            if (st->type == OPS_SELECT_ONE)
+                return MouseSelect(w, ToViewX(x), ToViewY(y), st->param & ~PICK_FREE_POINT, 0);
+            int mask = st->param;
+            if (SelectChainFrag != 0)
+                mask = 6;
+            else if (SelectColorFrag != 0)
+                mask = 15;
+            return MouseSelect(w, ToViewX(x), ToViewY(y), mask, 0);
+        }
+        case MOUSE_RIGHT:
+            return ops_press_right(w, x, y);
+        case MOUSE_MIDDLE:
+            return snap_set(DcObj, 0x30F);
+        default:
+            return 0;
+    }
+}
+
+int MouseRet_Select_ops(GtkWidget *, int event, int, int) {
+    const OPS_STEP *st = ops_step();
+    if (st == nullptr) return 0;
+    const bool one = st->type == OPS_SELECT_ONE;
+    ops_prompt("［選択］", one);
+    if (select_list_info.head == nullptr) return 0;
+    if (one && (event == 1 || event == 2)) {
+        mode = 0;
+        ReturnFunc = MouseRet_Non;
+        ops_select_output(&outside_process);
+        return 0;
+    }
+    if (st->type == OPS_SELECT_MANY && event == 1) select_apply_seed();
+    return 0;
+}
+
+int MouseMode_Rect_ops(GtkWidget *w, int button, int x, int y) {
+    return MouseMode_Rect(w, button, x, y);
+}
+
+int MouseRet_Rect_ops(GtkWidget *, int, int, int) {
+    ops_prompt("［範囲選択］", false);
+    return 0;
 }
 
 // ---- rectangle select mode ----------------------------------------------------------
@@ -276,8 +380,8 @@ int snap_set(int mask, int allowed) {
 }
 
 void choice_install() {
-    mouse_mode_register(300, MouseMode_Select);
-    mouse_mode_register(310, MouseMode_Rect);
+    mouse_mode_register(300, MouseMode_Select, MouseMode_Select_ops);
+    mouse_mode_register(310, MouseMode_Rect, MouseMode_Rect_ops);
     candidate_redisplay_hook = redisplay_candidate;
     chain_redisplay_hook = redisplay_chain;
 }

@@ -22,6 +22,14 @@ int MouseMode_Select(GtkWidget *w, int button, int x, int y);
 int MouseRet_Select(GtkWidget *w, int event, int x, int y);
 int MouseMode_Rect(GtkWidget *w, int button, int x, int y);
 int MouseRet_Rect(GtkWidget *w, int event, int x, int y);
+// (name ours) The armed chain or colour selection applied to its seed
+// entry and disarmed (the select mode's event-1 work). 1.
+int select_apply_seed();
+// The same modes while a tool script's SELECT step waits.
+int MouseMode_Select_ops(GtkWidget *w, int button, int x, int y);
+int MouseRet_Select_ops(GtkWidget *w, int event, int x, int y);
+int MouseMode_Rect_ops(GtkWidget *w, int button, int x, int y);
+int MouseRet_Rect_ops(GtkWidget *w, int event, int x, int y);
 
 // The snap dialog from the middle button: on an answer other than cancel
 // DcObj takes its mask and chain, one-way chain or colour selection is

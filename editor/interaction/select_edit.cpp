@@ -19,6 +19,7 @@
 #include "editor/dialogs/dialogs.h"
 #include "editor/dialogs/settings_dialogs.h"
 #include "editor/interaction/select_draw.h"
+#include "editor/commands/outside.h"
 #include "editor/interaction/state.h"
 #include "editor/main_window.h"
 
@@ -95,7 +96,10 @@ int SelectCancel(GtkWidget *w) {
         SelectColorFrag = 0;
         OP_SelectList = nullptr;
     }
-    if (outside_process_on == 1) outside_process_on = 0;
+    if (outside_process_on == 1) {
+        outside_process_on = 0;
+        ops_stop();
+    }
     draw_all(w, DRAW_ERASE);
     draw_all(w, DRAW_NORMAL);
     // A dimension preview on screen is erased; both records release their

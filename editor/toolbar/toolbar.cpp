@@ -67,6 +67,7 @@
 #include "database/i18n.h"
 #include "editor/commands.h"
 #include "editor/commands/draw.h"
+#include "editor/commands/move.h"
 
 GtkWidget *UndoButton = nullptr;
 GtkWidget *RedoButton = nullptr;
@@ -127,7 +128,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_OutMode1() {
         cmd("Open", icon_open_xpm, cmd_open),
         cmd("Save As", icon_save_as_xpm, cmd_rename),
         cmd("Save", icon_save_xpm, cmd_save),
-        cmd("Part Insert", icon_part_insert_xpm, not_make),          // cmd_parts_in
+        cmd("Part Insert", icon_part_insert_xpm, cmd_parts_in),
         cmd("Print", icon_print_xpm, cmd_print),
         cmd("Printer Setting", icon_printer_setting_xpm, cmd_print_set),
         cmd("End", icon_end_xpm, cmd_end),
@@ -163,12 +164,12 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
         cmd("Fillet", icon_fillet_xpm, cmd_fillet),
         cmd("Point Input", icon_point_xpm, cmd_point),
         cmd("Circle from three points", icon_circle3p_xpm, cmd_3point),
-        cmd("Curve", icon_curve_xpm, not_make),                        // cmd_polyline
+        cmd("Curve", icon_curve_xpm, cmd_polyline),
         space(),
         cmd("Select", icon_select_xpm, cmd_select),
-        cmd("Mirror", icon_mirror_xpm, not_make),    // cmd_mirr
-        cmd("Rotate", icon_rotate_xpm, not_make),    // cmd_turn
-        cmd("Scaling", icon_scaling_xpm, not_make),  // cmd_scaling
+        cmd("Mirror", icon_mirror_xpm, cmd_mirr),
+        cmd("Rotate", icon_rotate_xpm, cmd_turn),
+        cmd("Scaling", icon_scaling_xpm, cmd_scaling),
         cmd("Layer Copy", icon_layer_copy_xpm, cmd_layer_copy),
         space(),
         cmd("Horizontal Dimension", icon_dim_h_xpm, cmd_x_dimension),
@@ -177,7 +178,7 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode1() {
         cmd("Coordinates Dimension", icon_dim_coord_xpm, cmd_pt_dimension),
         cmd("Text", icon_text_xpm, cmd_at_dimension),
         space(),
-        cmd("CAM", icon_cam_xpm, not_make),                  // cmd_profile
+        cmd("CAM", icon_cam_xpm, cmd_profile),
         cmd("Outside Process", icon_outside_xpm, cmd_outside_process),
         end(),
     };
@@ -194,8 +195,8 @@ std::vector<TOOLBAR_ITEM> toolbar_table_InMode2() {
         cmd("Ellipse", icon_ellipse_xpm, cmd_Ellipse_Draw),
         space(),
         cmd("Rect Select", icon_rect_select_xpm, cmd_rect_select),
-        cmd("Parallel", icon_parallel_xpm, not_make),             // cmd_parallel_copy
-        cmd("Procession Copy", icon_grid_copy_xpm, not_make),     // cmd_grid_copy
+        cmd("Parallel", icon_parallel_xpm, cmd_parallel_copy),
+        cmd("Procession Copy", icon_grid_copy_xpm, cmd_grid_copy),
         cmd("Line Style Change", icon_line_style_xpm, cmd_line_style_change),
         cmd("Layer Move", icon_layer_move_xpm, cmd_layer_move),
         space(),

@@ -21,6 +21,7 @@
 #include "database/undo.h"
 #include "editor/commands.h"
 #include "editor/commands/draw.h"
+#include "editor/commands/move.h"
 #include "editor/main_window.h"
 #include "editor/toolbar/toolbar.h"
 #include "tests/gui/gui_harness.h"
@@ -62,7 +63,7 @@ std::vector<Row> out_mode1() {
         {"Open", H(cmd_open), 0},
         {"Save As", H(cmd_rename), 0},
         {"Save", H(cmd_save), 0},
-        {"Part Insert", H(not_make), 0},
+        {"Part Insert", H(cmd_parts_in), 0},
         {"Print", H(cmd_print), 0},
         {"Printer Setting", H(cmd_print_set), 0},
         {"End", H(cmd_end), 0},
@@ -93,12 +94,12 @@ std::vector<Row> in_mode1() {
         {"Fillet", H(cmd_fillet), 0},
         {"Point Input", H(cmd_point), 0},
         {"Circle from three points", H(cmd_3point), 0},
-        {"Curve", H(not_make), 0},
+        {"Curve", H(cmd_polyline), 0},
         {nullptr, nullptr, 0},
         {"Select", H(cmd_select), 0},
-        {"Mirror", H(not_make), 0},
-        {"Rotate", H(not_make), 0},
-        {"Scaling", H(not_make), 0},
+        {"Mirror", H(cmd_mirr), 0},
+        {"Rotate", H(cmd_turn), 0},
+        {"Scaling", H(cmd_scaling), 0},
         {"Layer Copy", H(cmd_layer_copy), 0},
         {nullptr, nullptr, 0},
         {"Horizontal Dimension", H(cmd_x_dimension), 0},
@@ -107,7 +108,7 @@ std::vector<Row> in_mode1() {
         {"Coordinates Dimension", H(cmd_pt_dimension), 0},
         {"Text", H(cmd_at_dimension), 0},
         {nullptr, nullptr, 0},
-        {"CAM", H(not_make), 0},
+        {"CAM", H(cmd_profile), 0},
         {"Outside Process", H(cmd_outside_process), 0},
     };
 }
@@ -123,8 +124,8 @@ std::vector<Row> in_mode2() {
         {"Ellipse", H(cmd_Ellipse_Draw), 0},
         {nullptr, nullptr, 0},
         {"Rect Select", H(cmd_rect_select), 0},
-        {"Parallel", H(not_make), 0},
-        {"Procession Copy", H(not_make), 0},
+        {"Parallel", H(cmd_parallel_copy), 0},
+        {"Procession Copy", H(cmd_grid_copy), 0},
         {"Line Style Change", H(cmd_line_style_change), 0},
         {"Layer Move", H(cmd_layer_move), 0},
         {nullptr, nullptr, 0},
@@ -441,21 +442,32 @@ TEST_F(Toolbar, PressButtonsAndRadioGroups) {
 TEST_F(Toolbar, UnbuiltButtonsShowNotMake) {
     std::vector<GtkWidget *> bars = toolbars();
     std::vector<std::string> seen;
-    gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
-        seen.push_back(gtk_window_get_title(GTK_WINDOW(d)));
-        EXPECT_NE(gui_find(d, "OK"), nullptr);
-        gui_click(d, "OK");
-    });
-    // A built one opens its own dialog instead.
+    // The first command button still standing on not_make, if any is left,
+    // shows the box; Printer Setting opens its own dialog.
+    GtkToolItem *unbuilt = nullptr;
+    const std::vector<TOOLBAR_ITEM> tables[2] = {toolbar_table_InMode1(), toolbar_table_InMode2()};
+    for (int k = 0; k < 2 && unbuilt == nullptr; k++)
+        for (size_t i = 0; i < tables[k].size() && unbuilt == nullptr; i++)
+            if (tables[k][i].text != nullptr && tables[k][i].handler == H(not_make))
+                unbuilt = gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[k + 1]), static_cast<int>(i));
+    std::vector<std::string> want;
+    if (unbuilt != nullptr) {
+        gui_expect_dialog("MsgBox", [&](GtkWidget *d) {
+            seen.push_back(gtk_window_get_title(GTK_WINDOW(d)));
+            EXPECT_NE(gui_find(d, "OK"), nullptr);
+            gui_click(d, "OK");
+        });
+        want.push_back("Dravik");
+        g_signal_emit_by_name(unbuilt, "clicked");
+    }
     gui_expect_dialog("PrintSetDialog", [&](GtkWidget *d) {
         seen.push_back(gtk_window_get_title(GTK_WINDOW(d)));
         gui_click(d, "CANCEL");
     });
-    g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 4),
-                          "clicked");  // Part Insert
+    want.push_back("Print Setting");
     g_signal_emit_by_name(gtk_toolbar_get_nth_item(GTK_TOOLBAR(bars[0]), 6),
                           "clicked");  // Printer Setting
-    EXPECT_EQ(seen, (std::vector<std::string>{"Dravik", "Print Setting"}));
+    EXPECT_EQ(seen, want);
     EXPECT_EQ(gui_answers_left(), 0u);
 
     // The box itself.
