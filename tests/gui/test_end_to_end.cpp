@@ -295,6 +295,11 @@ class Road : public ::testing::Test {
             const std::string lpr = bin + "/lpr";
             std::ofstream(lpr) << "#!/bin/sh\ncp \"$1\" \"" << gui_home() << "/printed.ps\"\n";
             ASSERT_EQ(chmod(lpr.c_str(), 0755), 0);
+            // The default editor command, "kterm -e vi %s", shows the NC
+            // program; this one notes it.
+            const std::string kterm = bin + "/kterm";
+            std::ofstream(kterm) << "#!/bin/sh\necho \"$3\" > \"" << gui_home() << "/edited\"\n";
+            ASSERT_EQ(chmod(kterm.c_str(), 0755), 0);
             setenv("PATH", (bin + ":" + keep_path_).c_str(), 1);
             ASSERT_EQ(chdir(run.c_str()), 0);
         });
@@ -465,6 +470,33 @@ TEST_F(Road, AsAUserMeetsIt) {
     const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + ps + "'";
     EXPECT_EQ(std::system(gs.c_str()), 0);
     shot("printed");
+
+    // CAM: the closed frame selected, the program written from its left
+    // edge, and read back as a drawing.
+    press("Select");
+    for (auto p : std::vector<std::pair<double, double>>{
+             {20, 35}, {30, 20}, {55 + 5 * std::cos(-M_PI / 4), 25 + 5 * std::sin(-M_PI / 4)},
+             {60, 40}, {30, 50}})
+        click_world_at(p.first, p.second);
+    EVENTUALLY(select_list_num() == 5);
+    press("CAM");
+    click_world_at(20, 35);  // the start element
+    EVENTUALLY(select_list_num() == 6);
+    gui_expect_dialog("CamSetDialog", [](GtkWidget *d) { gui_click(d, "OK"); });
+    answer_box("No");        // no check of the movement
+    click_world_at(20, 35);  // the direction: Yes
+    EVENTUALLY(gui_answers_left() == 0);
+    const std::string nc = std::string(dravik_user.CurrentPath) + "/NoName.NC";
+    EVENTUALLY(exists(nc));
+    EXPECT_NE(slurp(nc).find("G01"), std::string::npos) << slurp(nc);
+    EVENTUALLY(exists(home("edited")));  // shown in the editor of the settings
+    press("Cancel");
+    const int lines_before = count(CAD_LINE), arcs_before = count(CAD_ARC);
+    answer_file(nc);
+    press("NC Drawing");
+    EXPECT_GE(count(CAD_LINE), lines_before + 4);  // the tool path's lines
+    EXPECT_GE(count(CAD_ARC), arcs_before + 1);     // and its arc
+    shot("cam");
 
     // The close question after a change: Cancel keeps the program running;
     // End answered No exits 0 after the credits, writing nothing.
