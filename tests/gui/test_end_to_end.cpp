@@ -1,8 +1,9 @@
 // The whole road as a user meets it: first start in a folder laid out as an
-// install (./font the shipped font folder, the print command on the PATH),
-// drawing through the toolbar and the input boxes, the file round trips, the
-// print to PostScript, and the close question. Internals are only read. A
-// failed step leaves a screenshot in artifacts/end_to_end/.
+// install (./font the shipped font folder, the print and editor commands on
+// the PATH), drawing through the toolbar, the input boxes and real pointer
+// events on the drawing, the file round trips, the print to PostScript, CAM
+// and the close question. Internals are only read. A failed step leaves a
+// screenshot in artifacts/end_to_end/.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,8 +63,9 @@ GtkWidget *find_tool(GtkWidget *root, const char *name) {
     return found;
 }
 
-// What a click does shows once the X server has handed its events over.
-#define EVENTUALLY(cond) EXPECT_TRUE(gui_pump_until([&] { return (cond); })) << #cond
+// What a click on the drawing does shows once the X server has handed its
+// events over.
+#define EVENTUALLY(cond) EXPECT_TRUE(gui_pump_until([&] { return (cond); }, 10000)) << #cond
 
 // A click of the first pointer button through the X server, at a
 // drawing-area window position.
@@ -74,14 +76,12 @@ void click_at(int x, int y, guint button = 1) {
     gui_pump(30);
 }
 
+// A press of a button of the window (toolbar, status row) as the toolkit
+// delivers it; the dialogs it opens take their queued answers.
 void click_widget(GtkWidget *w) {
-    GtkAllocation a;
-    gtk_widget_get_allocation(w, &a);
-    int x = 0, y = 0;
-    ASSERT_TRUE(gtk_widget_translate_coordinates(w, drawing_area, a.width / 2, a.height / 2, &x, &y));
-    click_at(x, y);
-    // The dialogs it opens take their queued answers.
-    gui_pump_until([] { return gui_answers_left() == 0; });
+    ASSERT_TRUE(GTK_IS_BUTTON(w));
+    gtk_button_clicked(GTK_BUTTON(w));
+    EXPECT_TRUE(gui_pump_until([] { return gui_answers_left() == 0; }, 10000));
     gui_pump(50);
 }
 
