@@ -102,13 +102,10 @@ void dimension_defaults() {
     set_text(d.font_file2, "japanese.cxf");
 }
 
-void color_defaults() {
-    static const int menu[25] = {
-        0x00FF00, 0x00FFFF, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0xFFC0CB, 0xFFA500, 0xDA70D6,
-        0xFFD700, 0xFF8EC7, 0xFF69B4, 0xDAA520, 0xADFF2F, 0x32CD32, 0x9ACD32, 0x5F9EA0, 0x4682B4,
-        0x48D1CC, 0xADD8E6, 0x7FFFD4, 0xF8F4D8, 0xE0E0E0, 0xB0B0B0, 0x808080,
-    };
-    int *const slot[25] = {
+}  // namespace
+
+int *color_menu_field(int i) {
+    static int *const fields[25] = {
         &dravik_color.ColorMenu01, &dravik_color.ColorMenu02, &dravik_color.ColorMenu03,
         &dravik_color.ColorMenu04, &dravik_color.ColorMenu05, &dravik_color.ColorMenu06,
         &dravik_color.ColorMenu07, &dravik_color.ColorMenu08, &dravik_color.ColorMenu09,
@@ -119,6 +116,17 @@ void color_defaults() {
         &dravik_color.ColorMenu22, &dravik_color.ColorMenu23, &dravik_color.ColorMenu24,
         &dravik_color.ColorMenu25,
     };
+    return i >= 0 && i < 25 ? fields[i] : nullptr;
+}
+
+namespace {
+
+void color_defaults() {
+    static const int menu[25] = {
+        0x00FF00, 0x00FFFF, 0xFFFF00, 0x0000FF, 0xFFFFFF, 0xFF00FF, 0xFFC0CB, 0xFFA500, 0xDA70D6,
+        0xFFD700, 0xFF8EC7, 0xFF69B4, 0xDAA520, 0xADFF2F, 0x32CD32, 0x9ACD32, 0x5F9EA0, 0x4682B4,
+        0x48D1CC, 0xADD8E6, 0x7FFFD4, 0xF8F4D8, 0xE0E0E0, 0xB0B0B0, 0x808080,
+    };
     dravik_color.BackColor = 0x000000;
     dravik_color.SelectColor = 0xFF0000;
     dravik_color.DimensionColor = 0xFFFFFF;
@@ -126,7 +134,7 @@ void color_defaults() {
     dravik_color.PrinterRectColor = 0x0000FF;
     dravik_color.FirstCenterLine = 0xFFFFFF;
     dravik_color.Spare = 0;
-    for (int i = 0; i < 25; i++) *slot[i] = menu[i];
+    for (int i = 0; i < 25; i++) *color_menu_field(i) = menu[i];
 }
 
 void line_style_defaults() {

@@ -81,6 +81,10 @@ struct COLOR_SET {
     int ColorMenu21, ColorMenu22, ColorMenu23, ColorMenu24, ColorMenu25;
 };
 
+// (name ours) ColorMenu01 .. ColorMenu25 of dravik_color by index 0 .. 24;
+// NULL outside.
+int *color_menu_field(int i);
+
 // ---- line styles ---------------------------------------------------------
 
 struct LINE_STYLE {

@@ -16,22 +16,6 @@
 
 namespace {
 
-// The palette settings ColorMenu01 .. ColorMenu25 in order.
-int *color_menu_setting(int i) {
-    int *const fields[ENV_COLOR_NUM] = {
-        &dravik_color.ColorMenu01, &dravik_color.ColorMenu02, &dravik_color.ColorMenu03,
-        &dravik_color.ColorMenu04, &dravik_color.ColorMenu05, &dravik_color.ColorMenu06,
-        &dravik_color.ColorMenu07, &dravik_color.ColorMenu08, &dravik_color.ColorMenu09,
-        &dravik_color.ColorMenu10, &dravik_color.ColorMenu11, &dravik_color.ColorMenu12,
-        &dravik_color.ColorMenu13, &dravik_color.ColorMenu14, &dravik_color.ColorMenu15,
-        &dravik_color.ColorMenu16, &dravik_color.ColorMenu17, &dravik_color.ColorMenu18,
-        &dravik_color.ColorMenu19, &dravik_color.ColorMenu20, &dravik_color.ColorMenu21,
-        &dravik_color.ColorMenu22, &dravik_color.ColorMenu23, &dravik_color.ColorMenu24,
-        &dravik_color.ColorMenu25,
-    };
-    return fields[i];
-}
-
 void env_from_settings(ENV_SET *r) {
     copy_text_bounded(r->UserName, dravik_user.UserName, sizeof r->UserName);
     copy_text_bounded(r->CompanyName, dravik_user.CompanyName, sizeof r->CompanyName);
@@ -72,7 +56,7 @@ void env_from_settings(ENV_SET *r) {
     r->CamColor = c.CamColor;
     r->PrinterRectColor = c.PrinterRectColor;
     r->FirstCenterLine = c.FirstCenterLine;
-    for (int i = 0; i < ENV_COLOR_NUM; i++) r->ColorMenu[i] = *color_menu_setting(i);
+    for (int i = 0; i < ENV_COLOR_NUM; i++) r->ColorMenu[i] = *color_menu_field(i);
     for (int i = 0; i < ENV_STYLE_NUM; i++) {
         r->max[i] = dravik_line_style[i].max;
         r->min[i] = dravik_line_style[i].min;
@@ -123,7 +107,7 @@ void env_to_settings(const ENV_SET *r) {
     c.CamColor = r->CamColor;
     c.PrinterRectColor = r->PrinterRectColor;
     c.FirstCenterLine = r->FirstCenterLine;
-    for (int i = 0; i < ENV_COLOR_NUM; i++) *color_menu_setting(i) = r->ColorMenu[i];
+    for (int i = 0; i < ENV_COLOR_NUM; i++) *color_menu_field(i) = r->ColorMenu[i];
     for (int i = 0; i < ENV_STYLE_NUM; i++) {
         dravik_line_style[i].max = r->max[i];
         dravik_line_style[i].min = r->min[i];

@@ -6,7 +6,7 @@
 #include "database/diag.h"
 #include "display/gtk/drawing_area.h"
 #include "display/render.h"
-#include "editor/stub_record.h"
+#include "tests/call_record.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace {
@@ -18,7 +18,7 @@ class Mouse : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         mouse_mode_register(PROBE, probe_press);
-        stub_calls_clear();
+        recorded_calls_clear();
     }
     static int pixel(double x, double y) {
         display_flush();
@@ -118,7 +118,7 @@ TEST_F(Mouse, StatesAndModifiers) {
                 OnlyOne_mode = s.only;
                 Chain2_OnlyOne_mode = s.chain;
                 ret_calls.clear();
-                stub_calls_clear();
+                recorded_calls_clear();
                 status_lines.clear();
                 probe_presses = 0;
                 diag_capture_begin();
@@ -126,7 +126,7 @@ TEST_F(Mouse, StatesAndModifiers) {
                 const std::string out = diag_capture_end();
                 if (modifier != 0 || s.m == 555) {
                     EXPECT_TRUE(ret_calls.empty());
-                    EXPECT_TRUE(stub_calls.empty());
+                    EXPECT_TRUE(recorded_calls.empty());
                     EXPECT_EQ(probe_presses, 0);
                     EXPECT_EQ(out, "");
                     EXPECT_EQ(Center_set_mode, s.center);

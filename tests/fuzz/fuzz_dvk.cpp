@@ -18,27 +18,14 @@
 #include "database/settings.h"
 #include "database/undo.h"
 #include "exchange/dvk.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 std::string g_dir;
 
-int quiet_box(const char *, const char *, const char *, const char *, const char *, const char *) {
-    return 1;
-}
-
 std::string drawing() {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *fp = open_memstream(&buf, &len);
-    tables_write(fp);
-    trace_write(fp);
-    dimension_write(fp);
-    ellipse_write(fp);
-    PolyLine_write(fp);
-    fclose(fp);
-    std::string s(buf, len);
-    free(buf);
+    std::string s = fuzz_drawing_text();
     return s + std::to_string(printer.scale) + " " + std::to_string(Undo_index);
 }
 
@@ -58,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     setenv("HOME", tmpl, 1);
     std::string conf = g_dir + "/.dravik";
     mkdir(conf.c_str(), 0750);
-    msgbox_hook = quiet_box;
+    msgbox_hook = fuzz_quiet_box;
     return 0;
 }
 

@@ -20,27 +20,14 @@
 #include "display/view.h"
 #include "exchange/dvk.h"
 #include "exchange/dxf.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 std::string g_dir;
 
-int quiet_box(const char *, const char *, const char *, const char *, const char *, const char *) {
-    return 1;
-}
-
 std::string drawing() {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *fp = open_memstream(&buf, &len);
-    tables_write(fp);
-    trace_write(fp);
-    dimension_write(fp);
-    ellipse_write(fp);
-    PolyLine_write(fp);
-    fclose(fp);
-    std::string s(buf, len);
-    free(buf);
+    std::string s = fuzz_drawing_text();
     for (int i = 0; i < LAYER_NUM; ++i) s += std::string(Layer[i].name) + std::to_string(Layer[i].color);
     return s + std::to_string(block_list_num(&block_list_info)) + " " + std::to_string(NowLayer) +
            " " + std::to_string(DxfLayerIndex) + " " + DxfVersion + " " + std::to_string(Mag) +
@@ -56,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     setenv("HOME", tmpl, 1);
     std::string conf = g_dir + "/.dravik";
     mkdir(conf.c_str(), 0750);
-    msgbox_hook = quiet_box;
+    msgbox_hook = fuzz_quiet_box;
     dxf_explode_max = 2000;  // keeps a blow-up small and fast
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "database/lists.h"
 #include "database/undo.h"
 #include "exchange/nc_read.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -20,14 +21,10 @@ bool finite(double a, double b, double c, double d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-int quiet_box(const char *, const char *, const char *, const char *, const char *, const char *) {
-    return 1;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    msgbox_hook = quiet_box;
+    msgbox_hook = fuzz_quiet_box;
     FILE *fp = fmemopen(const_cast<uint8_t *>(data), size, "r");
     if (size == 0 || fp == nullptr) {
         if (fp) std::fclose(fp);

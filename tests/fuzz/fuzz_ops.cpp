@@ -16,14 +16,11 @@
 #include "database/settings.h"
 #include "database/undo.h"
 #include "exchange/ops.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 std::string g_dir;
-
-int quiet_box(const char *, const char *, const char *, const char *, const char *, const char *) {
-    return 1;
-}
 
 void put(const std::string &path, const uint8_t *data, size_t size) {
     FILE *fp = fopen(path.c_str(), "wb");
@@ -73,7 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     g_dir = tmpl;
     setenv("HOME", tmpl, 1);
     mkdir((g_dir + "/.dravik").c_str(), 0750);
-    msgbox_hook = quiet_box;
+    msgbox_hook = fuzz_quiet_box;
     return 0;
 }
 

@@ -19,7 +19,7 @@
 #include "display/view.h"
 #include "editor/interaction/state.h"
 #include "editor/main_window.h"
-#include "editor/stub_record.h"
+#include "tests/call_record.h"
 #include "tests/gui/gui_harness.h"
 
 struct MsgRecord {
@@ -50,7 +50,7 @@ class Drawing : public ::testing::Test {
         redo_buttun(0);
         msg_records().clear();
         msgbox_hook = record_msgbox;
-        stub_calls_clear();
+        recorded_calls_clear();
         // The interaction state of a fresh process.
         mode = 0;
         ReturnFunc = MouseRet_Non;

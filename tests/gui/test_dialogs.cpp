@@ -10,7 +10,7 @@
 #include "database/undo.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/main_window.h"
-#include "editor/stub_record.h"
+#include "tests/call_record.h"
 #include "tests/gui/gui_harness.h"
 
 namespace {
@@ -19,7 +19,7 @@ class Dialogs : public ::testing::Test {
   protected:
     void SetUp() override {
         gui_start();
-        stub_calls_clear();
+        recorded_calls_clear();
     }
     void TearDown() override {
         Undo_index = 0;

@@ -11,7 +11,7 @@
 #include "display/view.h"
 #include "editor/main_window.h"
 #include "editor/mouse.h"
-#include "editor/stub_record.h"
+#include "tests/call_record.h"
 #include "tests/gui/gui_harness.h"
 
 namespace {
@@ -28,15 +28,15 @@ int full_repaints() {
 
 // The drawing area's mouse hooks, recorded on their way to the editor.
 int record_down(GtkWidget *w, int button, int modifier, int x, int y) {
-    stub_calls.push_back(STUB_CALL{"MouseDown", button, modifier, x, y});
+    recorded_calls.push_back(CALL_RECORD{"MouseDown", button, modifier, x, y});
     return Dravik_MouseDown(w, button, modifier, x, y);
 }
 int record_move(GtkWidget *w, int button, int modifier, int x, int y) {
-    stub_calls.push_back(STUB_CALL{"MouseMove", button, modifier, x, y});
+    recorded_calls.push_back(CALL_RECORD{"MouseMove", button, modifier, x, y});
     return Dravik_MouseMove(w, button, modifier, x, y);
 }
 int record_up(GtkWidget *w, int button, int modifier, int x, int y) {
-    stub_calls.push_back(STUB_CALL{"MouseUp", button, modifier, x, y});
+    recorded_calls.push_back(CALL_RECORD{"MouseUp", button, modifier, x, y});
     return Dravik_MouseUp(w, button, modifier, x, y);
 }
 
@@ -49,7 +49,7 @@ class PointerKeys : public ::testing::Test {
         mouse_down_hook = record_down;
         mouse_move_hook = record_move;
         mouse_up_hook = record_up;
-        stub_calls_clear();
+        recorded_calls_clear();
     }
     void TearDown() override {
         display_record_set(nullptr);
@@ -61,7 +61,7 @@ class PointerKeys : public ::testing::Test {
     static void home_view() {
         MagX = MagY = 0;
         SetMag(1);
-        stub_calls_clear();
+        recorded_calls_clear();
         pieces.clear();
     }
 };
@@ -105,12 +105,12 @@ TEST_F(PointerKeys, KeyTable) {
         EXPECT_NEAR(MagX, c.dx * pitch, 1e-9);
         EXPECT_NEAR(MagY, c.dy * pitch, 1e-9);
         if (c.call == nullptr) {
-            EXPECT_TRUE(stub_calls.empty()) << stub_calls.front().name;
+            EXPECT_TRUE(recorded_calls.empty()) << recorded_calls.front().name;
         } else {
-            ASSERT_EQ(stub_calls.size(), 1u);
-            EXPECT_EQ(stub_calls[0].name, c.call);
+            ASSERT_EQ(recorded_calls.size(), 1u);
+            EXPECT_EQ(recorded_calls[0].name, c.call);
             if (c.only_one || c.chain) {
-                EXPECT_EQ(stub_calls[0].button, c.answer);
+                EXPECT_EQ(recorded_calls[0].button, c.answer);
             }
         }
         OnlyOne_mode = Chain2_OnlyOne_mode = 0;
@@ -192,7 +192,7 @@ TEST_F(PointerKeys, ButtonTranslation) {
         {GDK_BUTTON_RELEASE, 9, 0, 10, 20, "MouseUp", 0, 0},
     };
     for (const Case &c : cases) {
-        stub_calls_clear();
+        recorded_calls_clear();
         GdkEventButton e{};
         e.type = c.type;
         e.button = c.button;
@@ -204,18 +204,18 @@ TEST_F(PointerKeys, ButtonTranslation) {
         else
             button_press_event(drawing_area, &e, nullptr);
         if (c.call == nullptr) {
-            EXPECT_TRUE(stub_calls.empty());
+            EXPECT_TRUE(recorded_calls.empty());
             continue;
         }
-        ASSERT_EQ(stub_calls.size(), 1u);
-        EXPECT_EQ(stub_calls[0].name, c.call);
-        EXPECT_EQ(stub_calls[0].button, c.code);
-        EXPECT_EQ(stub_calls[0].modifier, c.modifier);
-        EXPECT_EQ(stub_calls[0].x, static_cast<int>(c.x + w));
-        EXPECT_EQ(stub_calls[0].y, static_cast<int>(c.y + h));
+        ASSERT_EQ(recorded_calls.size(), 1u);
+        EXPECT_EQ(recorded_calls[0].name, c.call);
+        EXPECT_EQ(recorded_calls[0].button, c.code);
+        EXPECT_EQ(recorded_calls[0].modifier, c.modifier);
+        EXPECT_EQ(recorded_calls[0].x, static_cast<int>(c.x + w));
+        EXPECT_EQ(recorded_calls[0].y, static_cast<int>(c.y + h));
     }
     // Several buttons held during a motion: right over middle over left.
-    stub_calls_clear();
+    recorded_calls_clear();
     GdkEventMotion m{};
     m.type = GDK_MOTION_NOTIFY;
     m.x = 3;
@@ -224,10 +224,10 @@ TEST_F(PointerKeys, ButtonTranslation) {
     motion_notify_event(drawing_area, &m, nullptr);
     m.state = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK;
     motion_notify_event(drawing_area, &m, nullptr);
-    ASSERT_EQ(stub_calls.size(), 2u);
-    EXPECT_EQ(stub_calls[0].button, 2);
-    EXPECT_EQ(stub_calls[1].button, 4);
-    EXPECT_EQ(stub_calls[0].x, w + 3);
+    ASSERT_EQ(recorded_calls.size(), 2u);
+    EXPECT_EQ(recorded_calls[0].button, 2);
+    EXPECT_EQ(recorded_calls[1].button, 4);
+    EXPECT_EQ(recorded_calls[0].x, w + 3);
 }
 
 // Panning state through Pan itself: a click leaves the view alone and takes
@@ -279,7 +279,7 @@ TEST_F(PointerKeys, PanSteps) {
         EXPECT_NEAR(MagX, c.px * per_px, 1e-9);
         EXPECT_NEAR(MagY, c.py * per_px, 1e-9);
         EXPECT_EQ(full_repaints(), c.repaints);
-        EXPECT_TRUE(stub_calls.empty());  // Pan alone never reaches the editor
+        EXPECT_TRUE(recorded_calls.empty());  // Pan alone never reaches the editor
     }
     pan_start_x = pan_start_y = 0;
 }
@@ -293,7 +293,7 @@ class RealPointer : public PointerKeys {
 
     // Waits until the editor has seen n calls of name.
     static bool wait_for(const char *name, int n) {
-        return gui_pump_until([&] { return stub_count(name) >= n; });
+        return gui_pump_until([&] { return recorded_count(name) >= n; });
     }
 };
 
@@ -306,10 +306,10 @@ TEST_F(RealPointer, MiddleClickIsOnePressAndReleaseAtTheRelease) {
     gui_real_button(100, 120, 2, false);
     ASSERT_TRUE(wait_for("MouseUp", 1));
     gui_pump(100);
-    EXPECT_EQ(stub_count("MouseDown"), 1);
-    EXPECT_EQ(stub_count("MouseUp"), 1);
+    EXPECT_EQ(recorded_count("MouseDown"), 1);
+    EXPECT_EQ(recorded_count("MouseUp"), 1);
     int downs = 0;
-    for (const STUB_CALL &c : stub_calls) {
+    for (const CALL_RECORD &c : recorded_calls) {
         if (c.name != "MouseDown" && c.name != "MouseUp") continue;
         EXPECT_EQ(c.button, 4) << c.name;
         EXPECT_EQ(c.x, w + 100);
@@ -348,7 +348,7 @@ TEST_F(RealPointer, MiddleDragPansWithOneRepaint) {
     gui_real_button(210, 160, 2, false);
     ASSERT_TRUE(wait_for("MouseUp", 1));
     gui_pump(100);
-    EXPECT_EQ(stub_count("MouseDown"), 0);
+    EXPECT_EQ(recorded_count("MouseDown"), 0);
     EXPECT_NEAR(MagX, -10 * per_px, 1e-9);
     EXPECT_NEAR(MagY, 10 * per_px, 1e-9);
     EXPECT_EQ(full_repaints(), 1);
@@ -359,15 +359,15 @@ TEST_F(RealPointer, MiddleDragPansWithOneRepaint) {
 TEST_F(RealPointer, DoubleClickGivesTwoPresses) {
     gui_real_motion(50, 60);
     gui_pump(50);
-    stub_calls_clear();
+    recorded_calls_clear();
     for (int i = 0; i < 2; i++) {
         gui_real_button(50, 60, 1, true);
         gui_real_button(50, 60, 1, false);
     }
     ASSERT_TRUE(wait_for("MouseUp", 2));
     gui_pump(150);
-    EXPECT_EQ(stub_count("MouseDown"), 2);
-    EXPECT_EQ(stub_count("MouseUp"), 2);
+    EXPECT_EQ(recorded_count("MouseDown"), 2);
+    EXPECT_EQ(recorded_count("MouseUp"), 2);
 }
 
 TEST_F(RealPointer, WheelZoomsThenPassesButtonZero) {
@@ -381,15 +381,15 @@ TEST_F(RealPointer, WheelZoomsThenPassesButtonZero) {
     gui_pump(100);
     EXPECT_FLOAT_EQ(Mag, 1.5f);
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(mag)), "Mag 1.5");
-    ASSERT_EQ(stub_count("MouseDown"), 1);
-    EXPECT_EQ(stub_count("MouseUp"), 1);
-    for (const STUB_CALL &c : stub_calls) {
+    ASSERT_EQ(recorded_count("MouseDown"), 1);
+    EXPECT_EQ(recorded_count("MouseUp"), 1);
+    for (const CALL_RECORD &c : recorded_calls) {
         if (c.name != "MouseDown" && c.name != "MouseUp") continue;
         EXPECT_EQ(c.button, 0);
         EXPECT_EQ(c.x, w + 70);
         EXPECT_EQ(c.y, h + 80);
     }
-    stub_calls_clear();
+    recorded_calls_clear();
     gui_real_button(70, 80, 5, true);
     gui_real_button(70, 80, 5, false);
     ASSERT_TRUE(wait_for("MouseUp", 1));
